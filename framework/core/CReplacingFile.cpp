@@ -9,9 +9,11 @@
 #include <mutex>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,8 @@ namespace {
 
 // As many links as the system follows itself before it gives up (ELOOP).
 constexpr int kMaxSymbolicLinks = 40;
+// What a read of a whole file asks for beyond the length it was told.
+constexpr std::size_t kReadChunk = 4096;
 
 std::mutex s_observerLock;
 CReplacingFile::SyncObserver s_observer;
@@ -171,6 +175,88 @@ bool KeepOwnership(int fd, const struct stat& old)
     return ::fchown(fd, uid_t(-1), old.st_gid) == 0;
 }
 
+// The whole content of the file open as fd, read from its start without moving its
+// position; false with errno set.
+bool ReadWhole(int fd, std::vector<char>& bytes)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return false;
+    bytes.resize(std::size_t(status.st_size));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size())
+            bytes.resize(done + kReadChunk);
+        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        done += std::size_t(got);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+// Writes the bytes over the start of the file open as fd; false with errno set.
+bool WriteFromStart(int fd, const std::vector<char>& bytes)
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += std::size_t(put);
+    }
+    return true;
+}
+
+// Makes sure the disk holds blocks for the first length bytes of the file, so that
+// overwriting them cannot run out of space; an errno value on failure. Where the file
+// system cannot reserve, nothing is risked: the failure is the answer.
+int Reserve(int fd, std::size_t length)
+{
+    if (length == 0)
+        return 0;
+    int error = 0;
+    do {
+        error = ::posix_fallocate(fd, 0, off_t(length));
+    } while (error == EINTR);
+    return error;
+}
+
+// The file as it was: its old bytes and length, on the disk.
+void PutBack(int fd, const std::vector<char>& original)
+{
+    WriteFromStart(fd, original);
+    ::ftruncate(fd, off_t(original.size()));
+    ::fsync(fd);
+}
+
+// Writes the replacement over the file open as fd (named path), which holds original;
+// 0, or the errno value of the failure with the file as it was.
+int OverwriteKeepingOriginal(int fd, const std::vector<char>& replacement, const std::vector<char>& original,
+                             const std::string& path)
+{
+    const int reserveError = Reserve(fd, replacement.size());
+    if (reserveError != 0) {
+        // A reservation given up half way may have lengthened the file.
+        ::ftruncate(fd, off_t(original.size()));
+        return reserveError;
+    }
+    if (WriteFromStart(fd, replacement) && ::ftruncate(fd, off_t(replacement.size())) == 0 && Sync(fd, path))
+        return 0;
+    const int error = errno;
+    PutBack(fd, original);
+    return error;
+}
+
 // Where the temporary file cannot be made because the folder refuses it, the target
 // itself may still be writable.
 bool FolderRefused(int error)
@@ -183,6 +269,7 @@ bool FolderRefused(int error)
 CReplacingFile::~CReplacingFile()
 {
     RemoveTemporary();
+    CloseTarget();
 }
 
 std::string CReplacingFile::TemporaryPathFor(LPCTSTR lpszTarget)
@@ -200,75 +287,79 @@ BOOL CReplacingFile::OpenReplacing(LPCTSTR lpszTarget, CFileException* pError)
 {
     Abort();
     const std::string named = lpszTarget != nullptr ? lpszTarget : "";
-    auto fail = [&](int error) {
-        Abort();
-        if (pError != nullptr) {
-            pError->m_cause = OpenFailureCause(error, named);
-            pError->m_lOsError = error;
-            pError->m_strFileName = CString(named);
-        }
-        return FALSE;
-    };
+    const int error = OpenFor(named);
+    if (error == 0)
+        return TRUE;
+    Abort();
+    if (pError != nullptr) {
+        pError->m_cause = OpenFailureCause(error, named);
+        pError->m_lOsError = error;
+        pError->m_strFileName = CString(named);
+    }
+    return FALSE;
+}
+
+int CReplacingFile::OpenFor(const std::string& named)
+{
     if (named.empty())
-        return fail(ENOENT);
+        return ENOENT;
     m_target = ResolvedTarget(named.c_str());
     m_strFileName = CString(named);
-    m_written = 0;
     struct stat existing {};
-    const bool exists = ::stat(m_target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        return fail(EISDIR);
+    if (::stat(m_target.c_str(), &existing) != 0)
+        return ClaimTemporaryBeside(0666);
+    if (S_ISDIR(existing.st_mode))
+        return EISDIR;
     // A file the user may not write stays, though its folder would let a rename replace it.
-    if (exists && ::access(m_target.c_str(), W_OK) != 0)
-        return fail(errno);
+    if (::access(m_target.c_str(), W_OK) != 0)
+        return errno;
+    const int claimError = ClaimTemporaryBeside(0600);
+    if (claimError != 0)
+        return FolderRefused(claimError) ? OpenInPlace() : claimError;
+    return TakeOverAttributes(existing);
+}
 
+int CReplacingFile::ClaimTemporaryBeside(mode_t mode)
+{
     const std::string temporary = TemporaryBeside(m_target);
     // Each retry follows another writer's progress, so the bound is only a safety net.
     int owned = -1;
     Claim claim = Claim::Retry;
     for (int attempt = 0; attempt < 10000 && claim == Claim::Retry; ++attempt)
-        claim = ClaimTemporary(temporary, exists ? 0600 : 0666, owned);
-    if (claim != Claim::Owned) {
-        const int error = claim == Claim::Retry ? EBUSY : errno;
-        if (exists && FolderRefused(error))
-            return OpenInPlace() ? TRUE : fail(errno);
-        return fail(error);
-    }
+        claim = ClaimTemporary(temporary, mode, owned);
+    if (claim != Claim::Owned)
+        return claim == Claim::Retry ? EBUSY : errno;
     m_hFile = owned;
     m_temporary = temporary;
-    if (!exists)
-        return TRUE;
+    return 0;
+}
+
+// The new file takes the place of the existing one with its owner, group and mode.
+int CReplacingFile::TakeOverAttributes(const struct stat& existing)
+{
     if (!KeepOwnership(m_hFile, existing)) {
         RemoveTemporary();
         CFile::Abort();
-        return OpenInPlace() ? TRUE : fail(errno);
+        return OpenInPlace();
     }
     // After the change of owner, which may clear the set-id bits.
-    if (::fchmod(m_hFile, existing.st_mode & 07777) != 0)
-        return fail(errno);
-    return TRUE;
+    return ::fchmod(m_hFile, existing.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-bool CReplacingFile::OpenInPlace()
+// The target is opened and locked now, but touched only by Commit: until then the
+// writes go to a file in memory.
+int CReplacingFile::OpenInPlace()
 {
-    FileDescriptor fd(::open(m_target.c_str(), O_WRONLY | O_CLOEXEC));
-    if (fd.Get() < 0 || !LockExclusive(fd.Get()))
-        return false;
-    m_hFile = fd.Release();
+    FileDescriptor target(::open(m_target.c_str(), O_RDWR | O_CLOEXEC));
+    if (target.Get() < 0 || !LockExclusive(target.Get()))
+        return errno;
+    const int pending = ::memfd_create("taliso-in-place", MFD_CLOEXEC);
+    if (pending < 0)
+        return errno;
+    m_hFile = pending;
+    m_targetFd = target.Release();
     m_inPlace = true;
-    return true;
-}
-
-void CReplacingFile::Write(const void* lpBuf, UINT nCount)
-{
-    CFile::Write(lpBuf, nCount);
-    m_written = std::max(m_written, GetPosition());
-}
-
-void CReplacingFile::SetLength(ULONGLONG dwNewLen)
-{
-    CFile::SetLength(dwNewLen);
-    m_written = dwNewLen;
+    return 0;
 }
 
 void CReplacingFile::Commit()
@@ -294,29 +385,46 @@ void CReplacingFile::Commit()
         Sync(folder.Get(), DirectoryOf(m_target));
 }
 
-// The old content beyond the new goes; the file keeps its name, so no folder changes.
+// Once the target holds the new content, it is the open file, positioned as the writes
+// left the file in memory, so later writes go on where they ended.
 void CReplacingFile::CommitInPlace()
 {
-    m_inPlace = false;
-    if (::ftruncate(m_hFile, off_t(m_written)) != 0 || !Sync(m_hFile, m_target)) {
-        const int error = errno;
+    const off_t position = ::lseek(m_hFile, 0, SEEK_CUR);
+    std::vector<char> replacement;
+    std::vector<char> original;
+    const bool read = position >= 0 && ReadWhole(m_hFile, replacement) && ReadWhole(m_targetFd, original);
+    int error = read ? OverwriteKeepingOriginal(m_targetFd, replacement, original, m_target) : errno;
+    if (error == 0 && ::lseek(m_targetFd, position, SEEK_SET) < 0)
+        error = errno;
+    if (error != 0) {
         Abort();
         ThrowErrno(error);
     }
+    ::close(m_hFile);
+    m_hFile = std::exchange(m_targetFd, hFileNull);
+    m_inPlace = false;
 }
 
 void CReplacingFile::Close()
 {
     RemoveTemporary();
-    m_inPlace = false;
+    CloseTarget();
     CFile::Close();
 }
 
 void CReplacingFile::Abort()
 {
     RemoveTemporary();
-    m_inPlace = false;
+    CloseTarget();
     CFile::Abort();
+}
+
+// The target of a write in place that was not committed: left as it was.
+void CReplacingFile::CloseTarget()
+{
+    m_inPlace = false;
+    if (m_targetFd != hFileNull)
+        ::close(std::exchange(m_targetFd, hFileNull));
 }
 
 // Removed while the lock is still held, so no other writer takes it over meanwhile.

@@ -14,14 +14,20 @@
 // denied).
 //
 // A file the user may write in a folder the user may not (a shared folder), or one whose
-// group the new file could not keep, is written in place instead: the writes go to the
-// target itself, and Commit cuts it to what was written and syncs it. That write is not
-// all-or-nothing, but it is the only one possible there; nothing is written before the
-// first Write.
+// group the new file could not keep, is written in place instead: the writes collect in
+// memory, and Commit first reserves the new length on the disk for the target, then
+// overwrites it, cuts it to the new length and syncs it. A full disk refuses the
+// reservation before a byte of the old content is touched; a write that fails later puts
+// the old content back, so a failed write leaves the target as it was on either road
+// (only a crash amid the overwrite can leave it part old, part new). To be put back, the
+// target must be readable as well as writable there.
 #include "framework/core/CFile.h"
 
 #include <functional>
 #include <string>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 class CReplacingFile : public CFile {
     DECLARE_DYNAMIC(CReplacingFile)
@@ -39,9 +45,6 @@ public:
     // Both close the file; unless committed, the temporary file is removed first.
     void Close() override;
     void Abort() override;
-    // Keep the end of what was written, where Commit cuts a file written in place.
-    void Write(const void* lpBuf, UINT nCount) override;
-    void SetLength(ULONGLONG dwNewLen) override;
 
     // Whether the open file is the target itself (see above).
     BOOL IsWritingInPlace() const { return m_inPlace ? TRUE : FALSE; }
@@ -55,13 +58,18 @@ public:
     static SyncObserver SetSyncObserver(SyncObserver observer);
 
 private:
+    // The steps of OpenReplacing; each returns 0 or the errno value of its failure.
+    int OpenFor(const std::string& named);
+    int ClaimTemporaryBeside(mode_t mode);
+    int TakeOverAttributes(const struct stat& existing);
+    int OpenInPlace();
+
     void RemoveTemporary();
-    // Opens the existing target itself for writing; errno on failure.
-    bool OpenInPlace();
+    void CloseTarget();
     void CommitInPlace();
 
     std::string m_temporary; // empty once renamed or removed
     std::string m_target;
     bool m_inPlace = false;
-    ULONGLONG m_written = 0; // the end of the written bytes
+    int m_targetFd = hFileNull; // the target while written in place, locked
 };

@@ -4,11 +4,13 @@
 #include "framework/core/CReplacingFile.h"
 
 #include "SyncWatch.h"
+#include "support/SmallDisk.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -137,18 +139,26 @@ TEST_F(CReplacingFileTest, AWriteGivenUpLeavesTheTargetAndNoTemporaryFile)
     EXPECT_FALSE(file.OpenReplacing(m_dir.c_str(), &error)) << "a folder is no file to replace";
 }
 
+// Root may write every file: the write runs as an ordinary user.
 TEST_F(CReplacingFileTest, AFileTheUserMayNotWriteStays)
 {
     const fs::path target = m_dir / "kept.kvr";
     std::ofstream(target) << "old";
-    fs::permissions(target, fs::perms::owner_read);
-    if (::access(target.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with the right to write every file";
-    CReplacingFile file;
-    CFileException error;
-    EXPECT_FALSE(file.OpenReplacing(target.c_str(), &error));
-    EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+    fs::permissions(target, fs::perms(0444));
+    fs::permissions(m_dir, fs::perms(0777)); // a rename in the folder could replace it
+    const int result = unprivileged::Run([&] {
+        if (::access(target.c_str(), W_OK) == 0)
+            return 10;
+        CReplacingFile file;
+        CFileException error;
+        if (file.OpenReplacing(target.c_str(), &error))
+            return 1;
+        return error.m_cause == CFileException::accessDenied && error.m_lOsError == EACCES ? 0 : 2;
+    });
+    ASSERT_NE(result, 10) << "the user may write the file";
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(Read(target), "old");
+    EXPECT_EQ(Entries(), std::vector<fs::path>{"kept.kvr"});
 }
 
 TEST_F(CReplacingFileTest, AnOpenFileKnowsWhetherItsPathStillNamesIt)
@@ -184,24 +194,29 @@ TEST_F(CReplacingFileTest, AWritableFileInAFolderTheUserMayNotWriteIsWrittenInPl
     const int result = unprivileged::Run([&] {
         if (::access(shared.c_str(), W_OK) == 0)
             return 10; // the folder would take a temporary file
+        SyncWatch watch;
         {
-            // Given up before anything was written: the file is as it was.
+            // Given up before the commit: the file is as it was.
             CReplacingFile file;
             if (!file.OpenReplacing(target.c_str()))
                 return 1;
+            Write(file, "half");
             file.Abort();
+            if (Read(target) != "old content, longer than the new" || !watch.Take().empty())
+                return 6;
         }
-        SyncWatch watch;
         CReplacingFile file;
         if (!file.OpenReplacing(target.c_str()))
             return 2;
         if (!file.IsWritingInPlace())
             return 3;
-        Write(file, "new");
+        Write(file, "ne");
+        Write(file, "w");
         file.Commit();
-        file.Close();
         if (watch.Take() != std::vector<std::string>{target.string()})
             return 4; // the file itself synced, no folder changed
+        Write(file, " and more"); // after the commit, on from where the writes ended
+        file.Close();
 
         CFileException error;
         const fs::path created = shared / "new.kvr";
@@ -213,12 +228,61 @@ TEST_F(CReplacingFileTest, AWritableFileInAFolderTheUserMayNotWriteIsWrittenInPl
     fs::permissions(shared, fs::perms(0755));
     ASSERT_NE(result, 10) << "the folder stays writable for this user";
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Read(target), "new and more");
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0666));
     std::vector<fs::path> entries;
     for (const auto& entry : fs::directory_iterator(shared))
         entries.push_back(entry.path().filename());
     EXPECT_EQ(entries, std::vector<fs::path>{"config.kvr"});
+}
+
+// On a full disk in a shared folder, a new content longer than the old finds no room:
+// the write is refused before a byte of the old file changes, naming the file and the
+// reason. A shorter one needs no new room and is written.
+TEST_F(CReplacingFileTest, AFileWrittenInPlaceOnAFullDiskStaysAsItWas)
+{
+    const SmallDisk disk(64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no right to mount a small disk: " << std::strerror(disk.Error());
+    const fs::path shared = disk.Path() / "shared";
+    const fs::path target = shared / "Taliso.INI";
+    fs::create_directory(shared);
+    std::string old;
+    for (int line = 0; old.size() < 6000; ++line)
+        old += "Key" + std::to_string(line) + "=old\n";
+    std::ofstream(target, std::ios::binary) << old;
+    fs::permissions(target, fs::perms(0666));
+    fs::permissions(shared, fs::perms(0555));
+    ASSERT_TRUE(disk.Fill());
+
+    // 0 written, 1 refused as a full disk named after the target, else what went wrong.
+    auto save = [&](const std::string& text) {
+        return unprivileged::Run([&] {
+            CReplacingFile file;
+            if (!file.OpenReplacing(target.c_str()) || !file.IsWritingInPlace())
+                return 10;
+            try {
+                Write(file, text);
+                file.Commit();
+                file.Close();
+            } catch (const CFileException& error) {
+                return error.m_cause == CFileException::diskFull && error.m_lOsError == ENOSPC &&
+                               error.m_strFileName == CString(target.c_str())
+                           ? 1
+                           : 11;
+            }
+            return 0;
+        });
+    };
+    EXPECT_EQ(save(std::string(3 * 4096, 'n')), 1);
+    EXPECT_EQ(Read(target), old) << "byte for byte";
+    EXPECT_EQ(save("[SETUP]\nPort=2\n"), 0);
+    EXPECT_EQ(Read(target), "[SETUP]\nPort=2\n");
+    fs::permissions(shared, fs::perms(0755));
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(shared))
+        entries.push_back(entry.path().filename());
+    EXPECT_EQ(entries, std::vector<fs::path>{"Taliso.INI"});
 }
 
 // The new file gets the group of the one it replaces (a group the user is in), not the

@@ -3,12 +3,14 @@
 #include "framework/core/ProfileFile.h"
 
 #include "SyncWatch.h"
+#include "support/SmallDisk.h"
 #include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -225,6 +227,38 @@ TEST_F(ProfileTest, AnIniInASharedFolderIsWrittenAndAFailedWriteTellsWhy)
     fs::create_directory(directory);
     EXPECT_FALSE(ProfileBatch(directory.c_str()).Commit());
     EXPECT_EQ(ProfileBatch(directory.c_str()).Error(), EISDIR);
+}
+
+// An INI file in a shared folder on a full disk: a write that needs more room than the
+// file has fails with the reason, and the file keeps every byte.
+TEST_F(ProfileTest, AnIniInASharedFolderOnAFullDiskKeepsItsBytes)
+{
+    const SmallDisk disk(64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no right to mount a small disk: " << std::strerror(disk.Error());
+    const fs::path shared = disk.Path() / "shared";
+    fs::create_directory(shared);
+    m_path = (shared / "Taliso.INI").string();
+    const std::string before = "[SETUP]\nPort=1\n";
+    WriteFile(before);
+    fs::permissions(m_path, fs::perms(0666));
+    fs::permissions(shared, fs::perms(0555));
+    ASSERT_TRUE(disk.Fill());
+
+    const std::string recent(3 * 4096, 'r');
+    const int result = unprivileged::Run([&] {
+        errno = 0;
+        if (WritePrivateProfileString("RECENT", "File1", recent.c_str(), m_path.c_str()))
+            return 1;
+        if (errno != ENOSPC)
+            return 2;
+        ProfileBatch batch(m_path.c_str());
+        batch.WriteString("RECENT", "File1", recent.c_str());
+        return !batch.Commit() && batch.Error() == ENOSPC ? 0 : 3;
+    });
+    fs::permissions(shared, fs::perms(0755));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(), before);
 }
 
 TEST_F(ProfileTest, AWriteOnADamagedFileChangesNoOtherLine)

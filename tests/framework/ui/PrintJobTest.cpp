@@ -245,6 +245,32 @@ TEST_F(PrintJobTest, APdfFileInAFolderTheUserMayNotWrite)
     EXPECT_EQ(Entries(shared), (std::vector<std::string>{"locked.pdf", "open.pdf"}));
 }
 
+// A PDF file in a shared folder on a full disk is written in place; the new document
+// finds no room, so the old file stays byte for byte and the failure says why.
+TEST_F(PrintJobTest, APdfFileInASharedFolderOnAFullDiskStaysAsItWas)
+{
+    const SmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk: " << std::strerror(disk.Error());
+    const fs::path shared = disk.Path() / "shared";
+    const fs::path pdf = shared / "report.pdf";
+    fs::create_directory(shared);
+    WriteFile(pdf, "the PDF printed before");
+    fs::permissions(pdf, fs::perms(0666));
+    fs::permissions(shared, fs::perms(0555));
+    ASSERT_TRUE(disk.Fill());
+
+    const int result = unprivileged::Run([&] {
+        SheetPrinter client;
+        if (Print(client, pdf.string(), 1, 3, 3) != PrintJobResult::PageFailed) return 1;
+        if (ui.MessageBoxes().size() != 1 || ui.MessageBoxes()[0].helpId != AFX_IDP_PRINT_FAILED) return 2;
+        return std::string(ui.MessageBoxes()[0].text.c_str()).find(Reports(ENOSPC)) != std::string::npos ? 0 : 3;
+    });
+    fs::permissions(shared, fs::perms(0755));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(pdf), "the PDF printed before");
+    EXPECT_EQ(Entries(shared), std::vector<std::string>{"report.pdf"});
+}
+
 TEST(PrintJobName, IsTheDocumentNameCutTo31Characters)
 {
     const std::string thirtyOne(31, 'n');
