@@ -2,6 +2,8 @@
 #include "framework/core/CMemFile.h"
 #include "framework/core/CStdioFile.h"
 
+#include "support/Unprivileged.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,15 +86,22 @@ TEST_F(CFileTest, OpenFailuresMapToTheirCauses)
     }
 }
 
+// Root is never denied: the opens run as an ordinary user.
 TEST_F(CFileTest, PermissionDeniedIsAccessDenied)
 {
-    if (geteuid() == 0) GTEST_SKIP() << "root is never denied";
     fs::create_directory(m_dir / "locked");
     WriteFile("locked/file.dat", "x");
-    fs::permissions(m_dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(m_dir, fs::perms(0755));
+    fs::permissions(m_dir / "locked", fs::perms(0555));
     fs::permissions(m_dir / "locked/file.dat", fs::perms::none);
-    EXPECT_EQ(OpenCause(Path("locked/file.dat"), CFile::modeRead), CFileException::accessDenied);
-    EXPECT_EQ(OpenCause(Path("locked/new.dat"), CFile::modeCreate | CFile::modeWrite), CFileException::accessDenied);
+    const int result = unprivileged::Run([&] {
+        if (OpenCause(Path("locked/file.dat"), CFile::modeRead) != CFileException::accessDenied) return 1;
+        if (OpenCause(Path("locked/new.dat"), CFile::modeCreate | CFile::modeWrite) != CFileException::accessDenied)
+            return 2;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(fs::exists(m_dir / "locked/new.dat"));
 }
 
 TEST_F(CFileTest, ReadWriteSeekAndLength)
