@@ -14,6 +14,7 @@
 #include "framework/core/CFile.h"
 #include "framework/core/CReplacingFile.h"
 #include "framework/core/Resources.h"
+#include "framework/ui/CDocument.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/DDX.h"
 #include "framework/ui/MessageBox.h"
@@ -40,13 +41,6 @@ bool IsSimulating()
 {
     ProcedureApplication* app = GetProcedureApplication();
     return app != nullptr && app->IsSimulating();
-}
-
-void ReportFileError(UINT id, const CString& path)
-{
-    CString message;
-    AfxFormatString1(message, id, path.c_str());
-    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Part n of a text whose parts are separated by line feeds.
@@ -143,17 +137,18 @@ void CDiagnosisResultsDialog::OnSave()
     CString text;
     GetDlgItemText(IDC_REPORT, text);
     CReplacingFile file;
-    if (!file.OpenReplacing(path.c_str())) {
-        ReportFileError(IDP_FILE_OPEN, path);
+    CFileException openError;
+    if (!file.OpenReplacing(path.c_str(), &openError)) {
+        AfxReportSaveLoadError(path.c_str(), &openError, TRUE, IDP_FILE_OPEN);
         return;
     }
     try {
         file.Write(text.c_str(), UINT(text.GetLength()));
         file.Commit();
         file.Close();
-    } catch (CException&) {
+    } catch (CException& e) {
         file.Abort();
-        ReportFileError(IDP_FILE_WRITE, path);
+        AfxReportSaveLoadError(path.c_str(), &e, TRUE, IDP_FILE_WRITE);
         return;
     }
     CString message;

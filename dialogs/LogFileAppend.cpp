@@ -4,7 +4,6 @@
 #include "framework/core/CFile.h"
 #include "framework/core/Resources.h"
 #include "framework/ui/CDocument.h"
-#include "framework/ui/MessageBox.h"
 
 BOOL ChooseLogFile(CWnd* pParentWnd, UINT filterId, DWORD dwFlags, int nHelpContext, CString& path)
 {
@@ -29,7 +28,7 @@ BOOL PrepareLogFile(const CString& path)
     CFileException error;
     if (file.Open(path.c_str(), CFile::modeCreate | CFile::modeReadWrite, &error))
         return TRUE;
-    ReportLogFileException(path, &error, TRUE, kPromptLogCreate);
+    AfxReportSaveLoadError(path.c_str(), &error, TRUE, kPromptLogCreate);
     return FALSE;
 }
 
@@ -38,7 +37,7 @@ BOOL AppendToLogFile(const CString& path, const CString& text)
     CFile file;
     CFileException openError;
     if (!file.Open(path.c_str(), CFile::modeWrite, &openError)) {
-        ReportLogFileException(path, &openError, FALSE, kPromptLogOpen);
+        AfxReportSaveLoadError(path.c_str(), &openError, FALSE, kPromptLogOpen);
         return FALSE;
     }
     try {
@@ -48,20 +47,8 @@ BOOL AppendToLogFile(const CString& path, const CString& text)
         file.Close();
     } catch (CException& e) {
         file.Abort();
-        ReportLogFileException(path, &e, TRUE, kPromptLogWrite);
+        AfxReportSaveLoadError(path.c_str(), &e, TRUE, kPromptLogWrite);
         return FALSE;
     }
     return TRUE;
-}
-
-void ReportLogFileException(const CString& path, const CException* e, BOOL bSaving, UINT nIDPDefault)
-{
-    const UINT prompt = AfxSaveLoadPromptId(e, bSaving, nIDPDefault);
-    if (prompt == 0)
-        return;
-    CString text;
-    AfxFormatString1(text, prompt, path.c_str());
-    if (text.IsEmpty() && e != nullptr)
-        text = e->GetErrorText();
-    AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION, prompt);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The log files of the recording dialogs: made ready when recording starts and appended
 // to after each reading. Failures are shown as the program's file-error prompts (the
-// prompt by the error's cause, else the caller's default) with the file name inserted.
+// prompt by the error's cause, else the caller's default) with the file name inserted
+// and the system's reason.
 #include "framework/core/CString.h"
 #include "framework/core/WinTypes.h"
 
-class CException;
 class CWnd;
 
 // Default prompts of the file errors.
@@ -24,5 +24,3 @@ BOOL PrepareLogFile(const CString& path);
 // prompt when it cannot be opened, or after the write prompt (the file aborted) when the
 // text cannot be written.
 BOOL AppendToLogFile(const CString& path, const CString& text);
-// The message box of a failed file operation; a user-cancel exception shows nothing.
-void ReportLogFileException(const CString& path, const CException* e, BOOL bSaving, UINT nIDPDefault);

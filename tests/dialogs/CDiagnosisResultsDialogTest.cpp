@@ -11,11 +11,14 @@
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowHandle.h"
 #include "support/LanguageScripts.h"
+#include "support/Unprivileged.h"
 #include "tests/framework/ui/PdfText.h"
 #include "tests/framework/ui/ScreenshotFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +28,12 @@ namespace {
 
 using Dlg = CDiagnosisResultsDialog;
 namespace fs = std::filesystem;
+
+// What the system says for an errno value, as the messages end it.
+CString Reports(int error)
+{
+    return CString("The system reports: ") + std::strerror(error) + ".";
+}
 
 class SimulatingApplication : public ProcedureApplication {
 public:
@@ -174,7 +183,7 @@ TEST_F(DiagnosisResultsDialogTest, FailuresKeepOrEmptyTheReport)
 }
 
 // The saved file holds the report's bytes, nothing more; then 439 names the file.
-// A file that cannot be opened reports 445 and writes nothing.
+// A file that cannot be opened is named with the system's reason, and nothing is written.
 TEST_F(DiagnosisResultsDialogTest, SaveWritesTheReportByteForByte)
 {
     const CString report = "line one\r\nline two\r\n";
@@ -207,9 +216,9 @@ TEST_F(DiagnosisResultsDialogTest, SaveWritesTheReportByteForByte)
         ui.QueueAnswer(IDYES); // the overwrite question, if asked
         driver.Click(Dlg::IDC_SAVE);
         ASSERT_FALSE(ui.MessageBoxes().empty());
-        CString expected;
-        AfxFormatString1(expected, 445, blocked.c_str());
-        EXPECT_EQ(ui.MessageBoxes().back().text, expected);
+        EXPECT_EQ(ui.MessageBoxes().back().text,
+                  CString(blocked.c_str()) + " cannot be written: it is read-only or another program uses it.\n" +
+                      Reports(EISDIR));
 
         ui.ClearMessageBoxes();
         ui.QueueModal([](CWnd&) {}); // the user cancels the file prompt
@@ -221,6 +230,38 @@ TEST_F(DiagnosisResultsDialogTest, SaveWritesTheReportByteForByte)
     std::stringstream bytes;
     bytes << file.rdbuf();
     EXPECT_EQ(bytes.str(), std::string(report.c_str()));
+}
+
+// A save into a folder the user may not write names the file and says why; the folder
+// stays as it was.
+TEST_F(DiagnosisResultsDialogTest, SaveIntoAFolderTheUserMayNotWriteSaysWhy)
+{
+    const fs::path locked = directory / "locked";
+    const fs::path target = locked / "report.txt";
+    fs::create_directory(locked);
+    fs::permissions(directory, fs::perms(0755));
+    fs::permissions(locked, fs::perms(0555));
+
+    const int result = unprivileged::Run([&] {
+        ScriptedResultsDialog dialog;
+        dialog.build = [](CString& text) {
+            text = "line one\r\n";
+            return true;
+        };
+        Run(dialog, [&](DialogDriver& driver) {
+            driver.Ok();
+            ui.QueueModal([&](CWnd& dlg) { static_cast<CFileDialog&>(dlg).ChooseFile(target.c_str()); });
+            driver.Click(Dlg::IDC_SAVE);
+        });
+        if (ui.MessageBoxes().size() != 1)
+            return 1;
+        const CString expected =
+            CString(target.c_str()) + " cannot be created: its folder may not be written.\n" + Reports(EACCES);
+        return ui.MessageBoxes()[0].text == expected ? 0 : 2;
+    });
+    fs::permissions(locked, fs::perms(0755));
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(fs::is_empty(locked));
 }
 
 } // namespace

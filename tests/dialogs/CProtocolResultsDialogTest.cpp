@@ -15,6 +15,8 @@
 
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -320,7 +322,8 @@ TEST_F(ProtocolResultsTest, FailuresStopTheRecording)
 }
 
 // A log file that cannot be made is reported at start; the first result's write then
-// fails as well, is reported and stops the recording.
+// fails as well, is reported and stops the recording. Each report names the file and
+// the system's reason.
 TEST_F(ProtocolResultsTest, UnusableLogFileIsReportedAndStopsAtTheFirstWrite)
 {
     ScriptedUi ui;
@@ -338,8 +341,10 @@ TEST_F(ProtocolResultsTest, UnusableLogFileIsReportedAndStopsAtTheFirstWrite)
             EXPECT_GE(driver.Text(IDC_RESULT_VIEW).Find("one"), 0);
         },
         ui);
+    const std::string reason = std::string("The system reports: ") + std::strerror(ENOENT) + ".";
     for (const MessageBoxRecord& box : ui.MessageBoxes()) {
         EXPECT_NE(box.text.Find("results.txt"), -1) << box.text;
+        EXPECT_NE(box.text.Find(reason.c_str()), -1) << box.text;
         EXPECT_EQ(box.flags & MB_ICONEXCLAMATION, UINT(MB_ICONEXCLAMATION));
     }
 }
