@@ -676,6 +676,9 @@ TEST_F(TalisoAppTest, FileErrorsArePromptedByTheirCause)
         ASSERT_EQ(ui.MessageBoxes().size(), 1u);
         EXPECT_EQ(ui.MessageBoxes()[0].helpId, c.prompt);
         EXPECT_EQ(ui.MessageBoxes()[0].flags & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+        if (c.fileCause >= 0) { // a file error always says which file
+            EXPECT_NE(ui.MessageBoxes()[0].text.Find("/tmp/config.zok"), -1) << ui.MessageBoxes()[0].text;
+        }
     }
     ScriptedUi ui;
     CUserException cancelled;
