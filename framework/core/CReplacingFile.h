@@ -42,11 +42,12 @@ public:
     // stays open (now as the target) until Close. Throws CFileException; the temporary
     // file is then removed.
     void Commit();
-    // Both close the file; unless committed, the temporary file is removed first.
+    // Both close the file; unless committed, the temporary file is removed first (in
+    // place, the target is left untouched).
     void Close() override;
     void Abort() override;
 
-    // Whether the open file is the target itself (see above).
+    // Whether Commit writes the target itself rather than renaming a new file over it.
     BOOL IsWritingInPlace() const { return m_inPlace ? TRUE : FALSE; }
 
     // The temporary file a replacement of the target writes first.
