@@ -166,7 +166,7 @@ TEST_F(AnswerFormatting, BarChartLineHasPolarAndCartesianColumns)
     EXPECT_EQ(text.rfind("<1605>\n  0        0.0          0          0.0         0.0   \n", 0), 0u) << text;
     // cos 90° and sin 180° in single precision are a hair below zero: no "-0.0".
     EXPECT_NE(text.find("\n180        90.0        200          0.0       200.0   BLSF\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n360       180.0        300       -300.0         0.0   WF\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n360        180.0        300        -300.0         0.0   WF\n"), std::string::npos) << text;
 }
 
 TEST_F(AnswerFormatting, StatusReportsListTheFamilysItems)
