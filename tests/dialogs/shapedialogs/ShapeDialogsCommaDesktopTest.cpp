@@ -20,17 +20,7 @@ constexpr int IDC_RADIUS = 2015;
 constexpr int IDC_FRONT = 2023;
 constexpr int IDC_LEFT = 2061;
 
-class ShapeDialogsCommaDesktopTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(AfxEnsureGuiApplication());
-        ASSERT_TRUE(m_language.Loaded()) << m_language.Error();
-    }
-
-private:
-    LanguageScripts m_language{"framework.rc", "model2.rc", "shapes.rc"};
-};
+using ShapeDialogsCommaDesktopTest = ShapeDialogTest;
 
 TEST_F(ShapeDialogsCommaDesktopTest, OkUnchangedKeepsEverySize)
 {
