@@ -1,6 +1,7 @@
 #pragma once
 // Distance unit codes of fields and scans (0 cm, 1 mm, 2 dm) and the inch display.
 #include "framework/core/CString.h"
+#include "framework/core/DecimalText.h"
 
 constexpr int kUnitCm = 0;
 constexpr int kUnitMm = 1;
@@ -29,7 +30,3 @@ double ConvertDistanceUnit(double value, int fromUnit, int toUnit);
 CString GetUnitText(int unit, bool inch);
 // Decimals of an inch value of the unit: 2 for cm, 3 for mm, 1 for dm, else 0.
 int GetUnitPrecision(int unit);
-
-// A distance or an angle with the given decimals ("%.*f"). A value that shows as zero
-// shows without a sign: "0.0", never "-0.0".
-CString FormatDecimal(double value, int decimals);

@@ -1,6 +1,7 @@
 #include "diagnose/internal/AnswerFormatting.h"
 
 #include "diagnose/internal/DiagnoseTexts.h"
+#include "framework/core/DecimalText.h"
 
 #include <algorithm>
 #include <array>
@@ -294,10 +295,17 @@ void FormatBarChart(std::string& text, ConstAnswerSpan answer)
         const float radians = angle * 0.017453292f;
         const float x = float(distance) * std::cos(radians);
         const float y = float(distance) * std::sin(radians);
-        std::array<char, 128> line{};
-        std::snprintf(line.data(), line.size(), "%3d " "       %3.1f" "      %5d " "       %5.1f" "       %5.1f   ", int(i),
-                      double(angle), distance, double(x), double(y));
-        text += line.data();
+        // The columns "%3d ", "       %3.1f", "      %5d ", "       %5.1f", "       %5.1f   ";
+        // a coordinate that rounds to zero shows without a sign.
+        std::array<char, 32> index{};
+        std::snprintf(index.data(), index.size(), "%3d ", int(i));
+        std::array<char, 32> range{};
+        std::snprintf(range.data(), range.size(), "      %5d ", distance);
+        text += index.data();
+        text += "       " + FormatDecimal(angle, 1, 3).str();
+        text += range.data();
+        text += "       " + FormatDecimal(x, 1, 5).str();
+        text += "       " + FormatDecimal(y, 1, 5).str() + "   ";
         if (value & 0x2000)
             text += "BL";
         if (value & 0x4000)

@@ -1,5 +1,6 @@
 #include "dialogs/controls/UnitDataExchange.h"
 
+#include "framework/core/DecimalText.h"
 #include "framework/core/Resources.h"
 #include "framework/core/Utf8Text.h"
 #include "framework/ui/CDataExchange.h"
@@ -59,33 +60,6 @@ std::size_t SignedDigitsLength(std::string_view text)
     const std::size_t firstDigit = i;
     while (i < text.size() && IsDigit(text[i])) ++i;
     return i == firstDigit ? 0 : i;
-}
-
-// The decimal real at the start of text as the C library's conversion reads it (sign,
-// digits, point, exponent), leaving out its special forms (nan, inf, hexadecimal).
-std::size_t DecimalRealLength(std::string_view text)
-{
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        const std::size_t exponentDigits = SignedDigitsLength(text.substr(i + 1));
-        if (exponentDigits > 0) i += 1 + exponentDigits;
-    }
-    return i;
-}
-
-bool ConvertReal(std::string_view number, double& value)
-{
-    if (!number.empty() && number.front() == '+') number.remove_prefix(1);
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    return error == std::errc() && end == number.data() + number.size() && std::isfinite(value);
 }
 
 bool ConvertInt(std::string_view number, bool isSigned, std::int64_t& value)
@@ -250,7 +224,7 @@ int ParseRealWithUnit(LPCTSTR text, double& result, LPCTSTR unit)
     const char first = trimmed.empty() ? '\0' : trimmed.front();
     const std::size_t length = DecimalRealLength(trimmed);
     double value = 0;
-    if (length > 0 && !ConvertReal(trimmed.substr(0, length), value)) return kParseNotANumber;
+    if (length > 0 && !ConvertDecimalReal(trimmed.substr(0, length), value)) return kParseNotANumber;
     if (value == 0 && first != '0') return kParseNotANumber;
     const int verdict = CheckUnit(trimmed.substr(length), unit, kParseNotANumber);
     if (verdict == kParseAccepted) result = value;

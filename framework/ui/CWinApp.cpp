@@ -15,6 +15,7 @@
 #include "framework/ui/CWaitCursor.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/MessageBox.h"
+#include "framework/ui/NumericLocale.h"
 #include "framework/ui/WinHelp.h"
 #include "framework/ui/WindowHandle.h"
 
@@ -549,6 +550,7 @@ int AfxWinMain(int argc, char** argv)
     std::unique_ptr<QApplication> qtApplication;
     if (QCoreApplication::instance() == nullptr)
         qtApplication = std::make_unique<QApplication>(s_argc, argv);
+    AfxResetNumericLocale();
 
     CWinApp* app = AfxGetApp();
     if (app == nullptr)

@@ -1,5 +1,7 @@
 #include "framework/ui/DDXNumber.h"
 
+#include "framework/core/DecimalText.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -73,21 +75,10 @@ bool ParseDialogInt16(const char* text, std::int16_t& value)
 bool ParseDialogReal(const char* text, double& value)
 {
     const std::string_view trimmed = TrimBlanks(text ? text : "");
-    if (trimmed.empty()) return false;
-    const char first = trimmed.front();
-    std::string_view number = trimmed;
-    bool negative = false;
-    if (first == '+' || first == '-') {
-        negative = first == '-';
-        number.remove_prefix(1);
-    }
-    // from_chars would take "inf" and "nan"; a number starts with a digit or a point.
-    if (number.empty() || !((number.front() >= '0' && number.front() <= '9') || number.front() == '.')) return false;
     double parsed = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed, std::chars_format::general);
-    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(parsed)) return false;
-    if (parsed == 0 && first != '0') return false;
-    value = negative ? -parsed : parsed;
+    if (!ConvertDecimalReal(trimmed, parsed)) return false;
+    if (parsed == 0 && trimmed.front() != '0') return false;
+    value = parsed;
     return true;
 }
 

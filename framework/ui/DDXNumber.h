@@ -12,8 +12,8 @@ bool ParseDialogInt32(const char* text, std::int32_t& value);
 bool ParseDialogUInt32(const char* text, std::uint32_t& value);
 bool ParseDialogInt16(const char* text, std::int16_t& value);
 
-// A decimal real number with blanks and tabs around it; never nan, infinity, a hexadecimal
-// float or a value too large for a double.
+// A decimal real number with a point or a comma and blanks and tabs around it; never nan,
+// infinity, a hexadecimal float or a value too large for a double.
 bool ParseDialogReal(const char* text, double& value);
 // As ParseDialogReal, and the value must fit a float.
 bool ParseDialogFloat(const char* text, float& value);

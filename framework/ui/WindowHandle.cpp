@@ -3,6 +3,7 @@
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/DialogWindow.h"
+#include "framework/ui/NumericLocale.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -997,6 +998,7 @@ bool AfxEnsureGuiApplication()
         static char s_name[] = "taliso";
         static char* s_argv[] = {s_name, nullptr};
         new QApplication(s_argc, s_argv);
+        AfxResetNumericLocale();
     }
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return false;

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -261,8 +263,8 @@ TEST_F(CCommonDocProtocolTest, StoppingAndRecordingAgainStartsAnEmptyList)
     EXPECT_EQ(ui.MessageBoxes()[0].id, IDP_RECORDING_NOTE);
 }
 
-// The one box that ends a recording: the file that failed, the system's reason, and that
-// recording has stopped.
+// The one box that ends a recording: the file that failed, the system's reason (in the
+// user's language), and that recording has stopped.
 void ExpectRecordingStoppedBox(const ScriptedUi& ui, const fs::path& path)
 {
     ASSERT_EQ(ui.MessageBoxes().size(), 1u);
@@ -271,7 +273,7 @@ void ExpectRecordingStoppedBox(const ScriptedUi& ui, const fs::path& path)
     EXPECT_EQ(box.flags, UINT(MB_OK | MB_ICONEXCLAMATION));
     EXPECT_EQ(std::string(box.text.c_str()),
               "The file " + path.string() +
-                  " could not be written.\nThe system reports: No such file or directory.\n"
+                  " could not be written.\nThe system reports: " + std::strerror(ENOENT) + ".\n"
                   "Recording has stopped. Choose Record protocol to record into another file.");
 }
 

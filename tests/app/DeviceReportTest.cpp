@@ -194,6 +194,17 @@ protected:
     LanguageScripts texts{"printing.rc", "results.rc", "kvrconfig.rc", "documents.rc", "views.rc", "framework.rc"};
 };
 
+// Dates are shown in the user's locale; the golden lists hold them as the C locale
+// writes them.
+std::string WithCDates(std::string lines)
+{
+    const std::string shown = kTaught.Format("%x").c_str();
+    const std::string written = "03/05/24";
+    for (std::size_t at = lines.find(shown); at != std::string::npos; at = lines.find(shown, at + written.size()))
+        lines.replace(at, shown.size(), written);
+    return lines;
+}
+
 TEST_F(DeviceReportTest, ObjectListsOfBothFamiliesMatchTheirGoldenLists)
 {
     const auto kvr = SampleKVR();
@@ -203,11 +214,13 @@ TEST_F(DeviceReportTest, ObjectListsOfBothFamiliesMatchTheirGoldenLists)
         ReportList kvrList;
         EXPECT_EQ(CKVRReport(kvrList.list, units).Build(*kvr, kind, "Unit 7", "KVR 1.2"), 1);
         const std::string kvrName = "report-kvr-" + std::to_string(kind) + ".txt";
-        EXPECT_EQ(kvrList.Lines(), ReadGolden(kvrName, kvrList.Lines())) << kvrName;
+        const std::string kvrLines = WithCDates(kvrList.Lines());
+        EXPECT_EQ(kvrLines, ReadGolden(kvrName, kvrLines)) << kvrName;
         ReportList zokList;
         EXPECT_EQ(CZOKReport(zokList.list, units).Build(*zok, kind, "Scanner 3", "ZOK 4.0"), 1);
         const std::string zokName = "report-zok-" + std::to_string(kind) + ".txt";
-        EXPECT_EQ(zokList.Lines(), ReadGolden(zokName, zokList.Lines())) << zokName;
+        const std::string zokLines = WithCDates(zokList.Lines());
+        EXPECT_EQ(zokLines, ReadGolden(zokName, zokLines)) << zokName;
     }
 }
 

@@ -158,12 +158,15 @@ TEST_F(AnswerFormatting, CountsFromTheWireStayInsideTheRecord)
 
 TEST_F(AnswerFormatting, BarChartLineHasPolarAndCartesianColumns)
 {
-    answer.SetWord(10, 181);
+    answer.SetWord(10, 361);
     answer.SetWord(12 + 2 * 180, 0x8000 | 0x2000 | 200);
+    answer.SetWord(12 + 2 * 360, 0x4000 | 300);
     std::string text;
     FormatBarChart(text, answer.Bytes());
     EXPECT_EQ(text.rfind("<1605>\n  0        0.0          0          0.0         0.0   \n", 0), 0u) << text;
-    EXPECT_NE(text.find("\n180        90.0        200         -0.0       200.0   BLSF\n"), std::string::npos) << text;
+    // cos 90° and sin 180° in single precision are a hair below zero: no "-0.0".
+    EXPECT_NE(text.find("\n180        90.0        200          0.0       200.0   BLSF\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n360        180.0        300        -300.0         0.0   WF\n"), std::string::npos) << text;
 }
 
 TEST_F(AnswerFormatting, StatusReportsListTheFamilysItems)

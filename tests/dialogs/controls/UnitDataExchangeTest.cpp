@@ -171,6 +171,11 @@ TEST_F(UnitExchangeTest, RealValuesWithAndWithoutTheUnit)
                             {"-infinity", "real", 0},
                             {"1e999", "real", 0},
                             {"0x1p3", "unit <cm>", 0}, // no hexadecimal floats: 0 followed by junk
+                            // A typed comma is the decimal point; a second one is not the unit.
+                            {"12,5", "", 12.5},
+                            {"-3,25e1 cm", "", -32.5},
+                            {"12,5CM", "", 12.5},
+                            {"1,234.5 cm", "unit <cm>", 0},
                         });
     // A float refuses what it cannot hold instead of becoming infinite.
     Check<float>("cm", {{"12.5", "", 12.5}, {"1e39", "real", 0}, {"-1e39 cm", "real", 0}});

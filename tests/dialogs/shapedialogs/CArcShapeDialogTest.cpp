@@ -8,14 +8,8 @@ namespace {
 
 constexpr int IDC_RADIUS = 2015;
 
-class CArcShapeDialogTest : public ::testing::Test {
+class CArcShapeDialogTest : public ShapeDialogTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(AfxEnsureGuiApplication());
-        ASSERT_TRUE(m_language.Loaded()) << m_language.Error();
-    }
-
     // Radius 100 within 5 to 400, beam count 181 unless the case says otherwise.
     static void Preset(CArcShapeDialog& dialog, int inch)
     {
@@ -24,9 +18,6 @@ protected:
         dialog.m_nMinDistance = 5;
         dialog.m_nMaxDistance = 400;
     }
-
-private:
-    LanguageScripts m_language{"framework.rc", "model2.rc", "shapes.rc"};
 };
 
 TEST_F(CArcShapeDialogTest, RadiusAndBeamCountInCentimetresAndInches)

@@ -10,17 +10,7 @@ constexpr int IDC_FRONT = 2023;
 constexpr int IDC_LEFT = 2061;
 constexpr int IDC_RIGHT = 2063;
 
-class CRectShapeDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(AfxEnsureGuiApplication());
-        ASSERT_TRUE(m_language.Loaded()) << m_language.Error();
-    }
-
-private:
-    LanguageScripts m_language{"framework.rc", "model2.rc", "shapes.rc"};
-};
+using CRectShapeDialogTest = ShapeDialogTest;
 
 struct Extents {
     const char* left;

@@ -45,8 +45,9 @@ TEST(DDXNumber, RealsRefuseNonFiniteHexAndOverflow)
     const Case cases[] = {
         {"0.5", true, 0.5},  {" -2.25 ", true, -2.25}, {"1e3", true, 1000.0}, {".5", true, 0.5},  {"5.", true, 5.0},
         {"0", true, 0.0},    {"nan", false, 0},        {"inf", false, 0},     {"-infinity", false, 0},
-        {"0x1p3", false, 0}, {"1e400", false, 0},      {"1,5", false, 0},     {"abc", false, 0},   {"", false, 0},
-        {"1.5x", false, 0},
+        {"0x1p3", false, 0}, {"1e400", false, 0},      {"abc", false, 0},     {"", false, 0},     {"1.5x", false, 0},
+        // A comma typed as the decimal point, as users of comma locales do.
+        {"1,5", true, 1.5},  {" -2,25 ", true, -2.25}, {"1,5,0", false, 0},   {"1.5,0", false, 0}, {",", false, 0},
     };
     for (const Case& c : cases) {
         double value = 99.0;

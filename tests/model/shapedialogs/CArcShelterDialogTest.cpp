@@ -1,5 +1,6 @@
 #include "model/shapedialogs/CArcShelterDialog.h"
 
+#include "support/ShapeDialogTest.h"
 #include "tests/model/shapedialogs/ShelterEditScript.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,7 @@ namespace {
 
 constexpr int IDC_RADIUS = 2015;
 
-class CArcShelterDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(AfxEnsureGuiApplication());
-        ASSERT_TRUE(m_language.Loaded()) << m_language.Error();
-    }
-
-private:
-    LanguageScripts m_language{"framework.rc", "model2.rc", "shapes.rc"};
-};
+using CArcShelterDialogTest = ShapeDialogTest;
 
 // A protective arc of the 400 cm type (distances 5 to 400) with radius 100, edited by
 // typing the text: whether OK took it, the radius afterwards and what the user was told.

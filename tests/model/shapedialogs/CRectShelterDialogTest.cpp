@@ -1,5 +1,6 @@
 #include "model/shapedialogs/CRectShelterDialog.h"
 
+#include "support/ShapeDialogTest.h"
 #include "tests/model/shapedialogs/ShelterEditScript.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,7 @@ constexpr int IDC_FRONT = 2023;
 constexpr int IDC_LEFT = 2061;
 constexpr int IDC_RIGHT = 2063;
 
-class CRectShelterDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(AfxEnsureGuiApplication());
-        ASSERT_TRUE(m_language.Loaded()) << m_language.Error();
-    }
-
-private:
-    LanguageScripts m_language{"framework.rc", "model2.rc", "shapes.rc"};
-};
+using CRectShelterDialogTest = ShapeDialogTest;
 
 constexpr const char* kCorner300 = "The point (300 cm, 300 cm) lies 424.26 cm from the scanner, farther than allowed.";
 
