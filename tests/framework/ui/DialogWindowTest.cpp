@@ -172,7 +172,7 @@ TEST_F(DialogWindowTest, ReturnPressesTheDefaultButtonWhateverHasTheFocus)
 
 // A control that disables or hides itself while it has the focus hands it to the next
 // tab stop that is not a push button, else to the default button: Return keeps pressing
-// the dialog's default, never a neighbouring button.
+// the dialog's default, never the push button next to it (Reset).
 TEST_F(DialogWindowTest, FocusLeavingADisabledOrHiddenControlSkipsPushButtons)
 {
     const auto disable = [](HWND control) { ::EnableWindow(control, FALSE); };
@@ -215,7 +215,7 @@ TEST_F(DialogWindowTest, FocusedEditThatIsDisabledHandsTheFocusToTheNextField)
     Run([](KeysDialog& dialog, DialogDriver& driver) {
         ASSERT_TRUE(driver.Focus(IDC_COUNT));
         dialog.GetDlgItem(IDC_COUNT)->EnableWindow(FALSE);
-        EXPECT_EQ(driver.FocusId(), IDC_NAME) << "OK, Cancel and Apply follow the count: round the end";
+        EXPECT_EQ(driver.FocusId(), IDC_NAME) << "the push buttons follow the count: round the end";
         dialog.GetDlgItem(IDC_NAME)->ShowWindow(SW_HIDE);
         EXPECT_EQ(driver.FocusId(), IDC_LISTING);
     });
