@@ -1,8 +1,10 @@
 #pragma once
 // The dialog window class ("#32770") below CDialog and the C-style dialog calls: the
 // window built from a template, the dialog manager's default processing (default
-// button, Enter and Escape, the close box, WM_NEXTDLGCTL), and the modal run
-// (inside framework/ui only; the layers above use CDialog or DialogApi.h).
+// button, Enter and Escape, the close box, WM_NEXTDLGCTL), its keyboard (tab order with
+// radio groups, arrows within a group, access keys, the focus leaving a control that is
+// disabled or hidden), and the modal run (inside framework/ui only; the layers above use
+// CDialog or DialogApi.h).
 #include "framework/core/ResourceScript.h"
 #include "framework/gdi/CGdiObject.h"
 #include "framework/ui/DialogApi.h"

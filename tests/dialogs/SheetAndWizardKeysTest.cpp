@@ -7,11 +7,11 @@
 #include "dialogs/CKVRConfigSheet.h"
 #include "dialogs/CKVRConfigWizard.h"
 #include "dialogs/CKVRControlWizard.h"
+#include "dialogs/CShelterShapes.h"
 #include "dialogs/CShelterWizard.h"
 #include "dialogs/CTalisoSetupDialog.h"
 #include "dialogs/CZOKConfigSheet.h"
 #include "dialogs/CZOKConfigWizard.h"
-#include "dialogs/CShelterShapes.h"
 #include "framework/ui/CPropertySheet.h"
 #include "framework/ui/CPropertySheetTabs.h"
 #include "framework/ui/DialogDriver.h"
@@ -146,7 +146,6 @@ TEST_F(SheetAndWizardKeysTest, ReturnWalksEveryWizardToItsFinish)
 // plain dialog: the sheet stays open, the wizard on its page.
 TEST_F(SheetAndWizardKeysTest, ReturnOnAPagesFocusedPushButtonPressesIt)
 {
-    constexpr int IDC_LIST = 2050;
     constexpr int IDC_RENAME = 2173;
     constexpr int IDC_ENTRY_NAME = 2174;
     const auto tabTo = [](DialogDriver& driver, int id) {

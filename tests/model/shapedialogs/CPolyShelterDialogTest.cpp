@@ -3,8 +3,8 @@
 #include "dialogs/PolygonLanguage.h"
 #include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
-#include "support/TypedKeys.h"
 #include "model/CPolyShelter.h"
+#include "support/TypedKeys.h"
 
 #include <gtest/gtest.h>
 
