@@ -4,6 +4,7 @@
 #include "framework/gdi/GdiQt.h"
 #include "framework/ui/ControlDefs.h"
 #include "framework/ui/ControlSupport.h"
+#include "framework/ui/DialogWindow.h"
 #include "framework/ui/WindowHandle.h"
 
 #include <QFontMetrics>
@@ -13,7 +14,6 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include <algorithm>
 
 namespace {
 
@@ -37,8 +37,6 @@ const WindowClassInfo* const s_buttonClass = RegisterButtonClass();
 
 // Dialog colour left and right of a group box's title, where the frame line breaks.
 constexpr int kGroupTitlePadding = 2;
-
-bool StartsGroup(HWND hWnd) { return hWnd && (hWnd->style & WS_GROUP) != 0; }
 
 } // namespace
 
@@ -109,18 +107,9 @@ void ButtonWidget::OnClicked()
 void ButtonWidget::UncheckGroupRadios()
 {
     HWND self = AfxHandleFromWidget(this);
-    HWND parent = self ? AfxParentHandle(self) : nullptr;
-    if (!parent) return;
-    const std::vector<HWND> siblings = AfxChildHandles(parent);
-    const auto it = std::find(siblings.begin(), siblings.end(), self);
-    if (it == siblings.end()) return;
-    auto first = it;
-    while (first != siblings.begin() && !StartsGroup(*first)) --first;
-    auto last = it + 1;
-    while (last != siblings.end() && !StartsGroup(*last)) ++last;
-    for (auto sibling = first; sibling != last; ++sibling) {
-        if (*sibling == self) continue;
-        auto* other = dynamic_cast<ButtonWidget*>(AfxWidgetFromHandle(*sibling));
+    if (!self) return;
+    for (HWND sibling : AfxDialogGroup(self)) {
+        auto* other = sibling == self ? nullptr : dynamic_cast<ButtonWidget*>(AfxWidgetFromHandle(sibling));
         if (other && other->Kind() == BS_AUTORADIOBUTTON) other->SetCheckState(BST_UNCHECKED);
     }
 }

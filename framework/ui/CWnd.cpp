@@ -6,6 +6,7 @@
 #include "framework/ui/CPaintDC.h"
 #include "framework/ui/CScrollBar.h"
 #include "framework/ui/CWinApp.h"
+#include "framework/ui/DialogWindow.h"
 #include "framework/ui/MessageBox.h"
 #include "framework/ui/WindowHandle.h"
 #include "framework/ui/WindowManager.h"
@@ -668,6 +669,7 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     const BOOL wasVisible = !widget->isHidden();
     switch (nCmdShow) {
     case SW_HIDE:
+        AfxFocusAwayFrom(m_hWnd);
         widget->hide();
         break;
     case SW_SHOWMAXIMIZED:
@@ -715,6 +717,8 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
     if (widget == nullptr)
         return FALSE;
     const BOOL wasDisabled = widget->testAttribute(Qt::WA_ForceDisabled);
+    if (!bEnable)
+        AfxFocusAwayFrom(m_hWnd);
     widget->setEnabled(bEnable != FALSE);
     return wasDisabled;
 }

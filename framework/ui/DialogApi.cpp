@@ -80,15 +80,15 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)
     const LRESULT code = lpMsg->hwnd ? ::SendMessage(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, LPARAM(lpMsg)) : 0;
     if (lpMsg->wParam == WPARAM(VK_RETURN)) {
         if (code & DLGC_WANTALLKEYS) return FALSE;
-        const int id = AfxDialogEnterId(hDlg);
-        HWND button = ::GetDlgItem(hDlg, id);
-        if (button && !::IsWindowEnabled(button)) {
+        const DialogEnterButton enter = AfxDialogEnterButton(hDlg);
+        if (enter.button && !::IsWindowEnabled(enter.button)) {
             MessageBeep(0);
             return TRUE;
         }
-        ::SendMessage(hDlg, WM_COMMAND, WPARAM(MAKELONG(WORD(id), WORD(BN_CLICKED))), LPARAM(button));
+        ::SendMessage(enter.owner, WM_COMMAND, WPARAM(MAKELONG(WORD(enter.id), WORD(BN_CLICKED))), LPARAM(enter.button));
         return TRUE;
     }
+    if (AfxDialogArrowKey(hDlg, *lpMsg)) return TRUE;
     if (lpMsg->wParam == WPARAM(VK_F1) && !ModifierHeld()) return AskForHelp(hDlg) ? TRUE : FALSE;
     if (lpMsg->wParam == WPARAM(VK_ESCAPE)) {
         if (code & DLGC_WANTALLKEYS) return FALSE;

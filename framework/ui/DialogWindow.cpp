@@ -17,6 +17,9 @@
 #include <QFontMetrics>
 #include <QScreen>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 bool DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -86,6 +89,13 @@ int TemplateDefaultId(HWND hDlg)
     return 0;
 }
 
+// The id DM_GETDEFID names, 0 for none.
+int DefaultButtonId(HWND hDlg)
+{
+    const LRESULT defId = ::SendMessage(hDlg, DM_GETDEFID, 0, 0);
+    return HIWORD(DWORD(defId)) == DC_HASDEFID ? int(LOWORD(DWORD(defId))) : 0;
+}
+
 // A dialog answers WM_CLOSE with IDCANCEL, unless the Cancel button is disabled.
 void CloseAsCancel(HWND hDlg)
 {
@@ -102,9 +112,34 @@ LRESULT DialogCode(HWND control, const MSG* msg = nullptr)
     return ::SendMessage(control, WM_GETDLGCODE, msg ? msg->wParam : 0, LPARAM(msg));
 }
 
+bool Shown(HWND control) { return control->widget && !control->widget->isHidden(); }
+
+bool IsRadioButton(HWND control) { return (DialogCode(control) & DLGC_RADIOBUTTON) != 0; }
+
+bool IsChecked(HWND control) { return ::SendMessage(control, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// The radio button Tab lands on in a group: its checked one, else its first one; none
+// when no radio button of the group is a tab stop.
+HWND RadioGroupStop(HWND radio)
+{
+    std::vector<HWND> radios;
+    bool tabStop = false;
+    for (HWND member : AfxDialogGroup(radio)) {
+        if (!IsRadioButton(member)) continue;
+        tabStop = tabStop || (member->style & WS_TABSTOP);
+        if (::IsWindowEnabled(member) && Shown(member)) radios.push_back(member);
+    }
+    if (!tabStop || radios.empty()) return nullptr;
+    const auto checked = std::find_if(radios.begin(), radios.end(), IsChecked);
+    return checked != radios.end() ? *checked : radios.front();
+}
+
+// A radio group is one tab stop; any other control is one by its WS_TABSTOP.
 bool IsTabStop(HWND child)
 {
-    return (child->style & WS_TABSTOP) && ::IsWindowEnabled(child) && child->widget && !child->widget->isHidden();
+    if (!::IsWindowEnabled(child) || !Shown(child)) return false;
+    if (IsRadioButton(child)) return RadioGroupStop(child) == child;
+    return (child->style & WS_TABSTOP) != 0;
 }
 
 // As the dialog keyboard moves the focus: an edit's text is selected, ready to be typed over.
@@ -114,23 +149,90 @@ void FocusAndSelect(HWND control)
     if (DialogCode(control) & DLGC_HASSETSEL) ::SendMessage(control, EM_SETSEL, 0, -1);
 }
 
+// A widget the dialog keyboard may move the focus to: a control that is a tab stop (shown
+// with its page), or a widget of the dialog's own that takes Tab (a sheet's tab strip),
+// never a part inside a control.
+bool IsTabTarget(QWidget* widget, QWidget* window)
+{
+    if (!widget->isVisibleTo(window) || !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus) return false;
+    if (HWND control = AfxHandleFromWidget(widget)) return !AfxDialogWidget(control) && IsTabStop(control);
+    for (QWidget* parent = widget->parentWidget(); parent && parent != window; parent = parent->parentWidget()) {
+        if (!AfxDialogWidget(AfxHandleFromWidget(parent))) return false;
+    }
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// The first widget after (before) `from` in the window's tab order that `accept` takes,
+// round the end; nullptr when there is none.
+QWidget* NextInTabOrder(QWidget* window, QWidget* from, bool forward, const std::function<bool(QWidget*)>& accept)
+{
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() == window && accept(w)) return w;
+    }
+    return nullptr;
+}
+
+void FocusTabTarget(QWidget* target, bool forward)
+{
+    if (HWND control = AfxHandleFromWidget(target))
+        FocusAndSelect(control);
+    else
+        target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+// Where the tab order counts from: the control whose part (a list's viewport) has the
+// focus, else the focused widget of the window, else the window.
+QWidget* FocusedControlWidget(QWidget* window)
+{
+    QWidget* focus = window->focusWidget();
+    for (QWidget* w = focus; w && w != window; w = w->parentWidget()) {
+        if (HWND handle = AfxHandleFromWidget(w)) return AfxDialogWidget(handle) ? focus : w;
+    }
+    return focus ? focus : window;
+}
+
+// Tab and Shift+Tab: the next tab stop of the whole window, through its pages.
+bool MoveToNextTabStop(QWidget* window, bool forward)
+{
+    QWidget* from = FocusedControlWidget(window);
+    QWidget* target = NextInTabOrder(window, from, forward, [window](QWidget* w) { return IsTabTarget(w, window); });
+    if (!target || target == from) return false;
+    FocusTabTarget(target, forward);
+    return true;
+}
+
 void NextControl(HWND hDlg, bool previous)
 {
+    if (QWidget* dialog = AfxWidgetFromHandle(hDlg)) MoveToNextTabStop(dialog->window(), !previous);
+}
+
+// The controls of the group that an arrow key moves through: shown, enabled and able to
+// take the focus.
+std::vector<HWND> ArrowStops(HWND control)
+{
     std::vector<HWND> stops;
-    for (HWND child : AfxChildHandles(hDlg)) {
-        if (IsTabStop(child)) stops.push_back(child);
+    for (HWND member : AfxDialogGroup(control)) {
+        const bool focusable = member == control || (::IsWindowEnabled(member) && Shown(member) && !AfxDialogWidget(member) &&
+                                                     member->widget->focusPolicy() != Qt::NoFocus &&
+                                                     !(DialogCode(member) & DLGC_STATIC));
+        if (focusable) stops.push_back(member);
     }
-    if (stops.empty()) return;
-    const HWND focus = ::GetFocus();
-    auto it = std::find(stops.begin(), stops.end(), focus);
-    std::size_t index = 0;
-    if (it != stops.end()) {
-        const std::size_t at = std::size_t(it - stops.begin());
-        index = previous ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
-    } else if (previous) {
-        index = stops.size() - 1;
-    }
-    FocusAndSelect(stops[index]);
+    return stops;
+}
+
+// The arrow keys move within the focused control's group, round its ends; an automatic
+// radio button they reach is chosen.
+void MoveInGroup(HWND control, bool forward)
+{
+    const std::vector<HWND> stops = ArrowStops(control);
+    const auto at = std::find(stops.begin(), stops.end(), control);
+    if (stops.size() < 2 || at == stops.end()) return;
+    const std::size_t index = std::size_t(at - stops.begin());
+    HWND target = stops[(index + (forward ? 1 : stops.size() - 1)) % stops.size()];
+    FocusAndSelect(target);
+    const bool autoRadio = (target->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON && IsRadioButton(target);
+    if (autoRadio && AfxIsLiveHandle(target) && !IsChecked(target)) ::SendMessage(target, BM_CLICK, 0, 0);
 }
 
 // ------------------------------------------------------------------ access keys
@@ -319,6 +421,13 @@ DialogWidget::DialogWidget(DWORD style, QWidget* parent) : QWidget(parent)
     setAutoFillBackground(true);
 }
 
+bool DialogWidget::focusNextPrevChild(bool next)
+{
+    // A page leaves Tab to the window around it.
+    if (!isWindow()) return QWidget::focusNextPrevChild(next);
+    return MoveToNextTabStop(this, next);
+}
+
 DialogWidget* AfxDialogWidget(HWND hDlg) { return dynamic_cast<DialogWidget*>(AfxWidgetFromHandle(hDlg)); }
 
 DialogLayout AfxLayoutDialog(const DialogTemplate& dialogTemplate, HWND hWndParent)
@@ -485,12 +594,68 @@ void AfxEndDialog(HWND hDlg, INT_PTR result)
     if (widget->loop) widget->loop->quit();
 }
 
-int AfxDialogEnterId(HWND hDlg)
+DialogEnterButton AfxDialogEnterButton(HWND hDlg)
 {
     HWND focus = ::GetFocus();
-    if (focus && AfxParentHandle(focus) == hDlg && IsPushButton(focus)) return int(focus->id);
-    const LRESULT defId = ::SendMessage(hDlg, DM_GETDEFID, 0, 0);
-    return HIWORD(DWORD(defId)) == DC_HASDEFID ? int(LOWORD(DWORD(defId))) : IDOK;
+    if (focus && focus != hDlg && CWnd::FromHandle(hDlg)->IsChild(CWnd::FromHandle(focus)) && IsPushButton(focus))
+        return {.owner = AfxParentHandle(focus), .id = int(focus->id), .button = focus};
+    const int defaultId = DefaultButtonId(hDlg);
+    const int id = defaultId != 0 ? defaultId : IDOK;
+    return {.owner = hDlg, .id = id, .button = ChildById(hDlg, id)};
+}
+
+std::vector<HWND> AfxDialogGroup(HWND control)
+{
+    HWND parent = control ? AfxParentHandle(control) : nullptr;
+    if (!parent) return {control};
+    const std::vector<HWND> siblings = AfxChildHandles(parent);
+    const auto at = std::find(siblings.begin(), siblings.end(), control);
+    if (at == siblings.end()) return {control};
+    const auto startsGroup = [](HWND h) { return (h->style & WS_GROUP) != 0; };
+    auto first = at;
+    while (first != siblings.begin() && !startsGroup(*first)) --first;
+    const auto last = std::find_if(at + 1, siblings.end(), startsGroup);
+    return {first, last};
+}
+
+BOOL AfxDialogArrowKey(HWND hDlg, const MSG& msg)
+{
+    const bool forward = msg.wParam == WPARAM(VK_DOWN) || msg.wParam == WPARAM(VK_RIGHT);
+    if (!forward && msg.wParam != WPARAM(VK_UP) && msg.wParam != WPARAM(VK_LEFT)) return FALSE;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return FALSE;
+    HWND control = msg.hwnd;
+    if (!control || control == hDlg || AfxDialogWidget(control)) return FALSE;
+    // Other controls (and windows of the program's own) take the arrows themselves.
+    const LRESULT code = DialogCode(control, &msg);
+    if (!(code & DLGC_BUTTON) || (code & DLGC_WANTARROWS)) return FALSE;
+    MoveInGroup(control, forward);
+    return TRUE;
+}
+
+void AfxFocusAwayFrom(HWND closing)
+{
+    // A page that a sheet hides is followed by the focus the sheet gives the next page.
+    QWidget* widget = AfxDialogWidget(closing) ? nullptr : AfxWidgetFromHandle(closing);
+    if (!widget || widget->isWindow()) return;
+    QWidget* window = widget->window();
+    QWidget* focus = window->focusWidget();
+    if (!focus || !AfxDialogWidget(AfxHandleFromWidget(window)) || (focus != widget && !widget->isAncestorOf(focus))) return;
+    const auto outside = [widget](QWidget* w) { return w != widget && !widget->isAncestorOf(w); };
+    // A control: the sheet's own tab strip would keep the focus on page turns.
+    QWidget* target = NextInTabOrder(window, FocusedControlWidget(window), true, [&](QWidget* w) {
+        HWND control = AfxHandleFromWidget(w);
+        return control && outside(w) && IsTabTarget(w, window) && !IsPushButton(control);
+    });
+    if (target) {
+        FocusTabTarget(target, true);
+        return;
+    }
+    HWND top = AfxHandleFromWidget(window);
+    const int defaultId = DefaultButtonId(top);
+    HWND button = defaultId != 0 ? ChildById(top, defaultId) : nullptr;
+    QWidget* buttonWidget = AfxWidgetFromHandle(button);
+    if (buttonWidget && outside(buttonWidget) && buttonWidget->isVisibleTo(window) && buttonWidget->isEnabled())
+        ::SetFocus(button);
 }
 
 BOOL AfxDialogAccessKey(HWND hDlg, const MSG& msg)

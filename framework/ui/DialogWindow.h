@@ -1,8 +1,10 @@
 #pragma once
 // The dialog window class ("#32770") below CDialog and the C-style dialog calls: the
 // window built from a template, the dialog manager's default processing (default
-// button, Enter and Escape, the close box, WM_NEXTDLGCTL), and the modal run
-// (inside framework/ui only; the layers above use CDialog or DialogApi.h).
+// button, Enter and Escape, the close box, WM_NEXTDLGCTL), its keyboard (tab order with
+// radio groups, arrows within a group, access keys, the focus leaving a control that is
+// disabled or hidden), and the modal run (inside framework/ui only; the layers above use
+// CDialog or DialogApi.h).
 #include "framework/core/ResourceScript.h"
 #include "framework/gdi/CGdiObject.h"
 #include "framework/ui/DialogApi.h"
@@ -12,6 +14,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QEventLoop;
 
@@ -30,6 +33,11 @@ public:
     INT_PTR result = 0;
     QEventLoop* loop = nullptr;  // the real modal loop while it runs
     QPoint templatePosition;     // where the template put it; moved since: placed by code
+
+protected:
+    // Tab and Shift+Tab, from any widget of the dialog: the dialog's tab stops, a radio
+    // group as one, through the shown page of a sheet.
+    bool focusNextPrevChild(bool next) override;
 };
 
 DialogWidget* AfxDialogWidget(HWND hDlg);
@@ -72,8 +80,26 @@ void AfxEndDialog(HWND hDlg, INT_PTR result);
 
 // The first control with WS_TABSTOP that is visible and enabled, or nullptr.
 HWND AfxFirstTabStop(HWND hDlg);
-// The id the Enter key presses: the focused push button's, else the default button's, else IDOK.
-int AfxDialogEnterId(HWND hDlg);
+// What the Enter key presses: the focused push button anywhere in the dialog (on a sheet's
+// page too), else the default button, else IDOK. The command goes to the button's parent.
+struct DialogEnterButton {
+    HWND owner = nullptr;
+    int id = 0;
+    HWND button = nullptr; // nullptr when the dialog has no control with that id
+};
+DialogEnterButton AfxDialogEnterButton(HWND hDlg);
+
+// The controls of the group a control belongs to, in order: from the last sibling with
+// WS_GROUP at or before it (else the first sibling) up to the next one with WS_GROUP.
+std::vector<HWND> AfxDialogGroup(HWND control);
+// The arrow keys on a button (push button, check box, radio button): the focus moves
+// within its group, round the ends, and an automatic radio button it reaches is chosen.
+// TRUE when used.
+BOOL AfxDialogArrowKey(HWND hDlg, const MSG& msg);
+// Before a control (not a page) is disabled or hidden: when the focus lies in it, the focus moves to
+// the next enabled tab stop of its dialog that is not a push button, else to the default
+// button, so that Enter keeps pressing the dialog's default.
+void AfxFocusAwayFrom(HWND closing);
 
 // Access keys of the dialog keyboard, for WM_SYSCHAR (Alt) and WM_CHAR: a label's (or
 // group box's) key moves the focus to the next tab stop after it, a button's presses it,

@@ -5,10 +5,12 @@
 #include "framework/ui/ControlDefs.h"
 #include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
+#include "support/TypedKeys.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -319,6 +321,32 @@ TEST_F(CTalisoSetupDialogTest, ScanDivisorOfferedAsEveryOrEverySecondBeam)
         EXPECT_EQ(shown, c.shownItem) << c.stored;
         EXPECT_EQ(GetTalisoSetup().m_nScanDivisor, c.saved) << c.stored;
     }
+}
+
+// Each radio group of the View page is one tab stop, on its checked button, and the arrow
+// keys choose within the group.
+TEST_F(CTalisoSetupDialogTest, RadioGroupsAreOneTabStopEachAndArrowsChooseWithinThem)
+{
+    using typedkeys::TypeKey;
+    const INT_PTR result = Run(kSetupViewPage | kSetupScanPage, [&](CPropertySheet&, DialogDriver& driver) {
+        ASSERT_EQ(driver.Check(IDC_RECT_GRID), BST_CHECKED);
+        ASSERT_EQ(driver.Check(IDC_CM), BST_CHECKED);
+        EXPECT_EQ(driver.FocusId(), IDC_RECT_GRID) << "the page's first tab stop is the grid's checked button";
+        std::vector<int> visited;
+        for (const auto modifiers : {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ShiftModifier}) {
+            TypeKey(Qt::Key_Tab, modifiers);
+            visited.push_back(driver.FocusId());
+        }
+        EXPECT_EQ(visited, (std::vector<int>{IDC_CM, IDC_GRID, IDC_CM, IDC_RECT_GRID}));
+        TypeKey(Qt::Key_Down);
+        EXPECT_EQ(driver.FocusId(), IDC_POLAR_GRID);
+        EXPECT_EQ(driver.Check(IDC_POLAR_GRID), BST_CHECKED);
+        EXPECT_EQ(driver.Check(IDC_RECT_GRID), BST_UNCHECKED);
+        TypeKey(Qt::Key_Return);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(GetTalisoSetup().m_bViewRectGrid, 0);
+    EXPECT_EQ(GetTalisoSetup().m_bViewMetric, 1);
 }
 
 } // namespace

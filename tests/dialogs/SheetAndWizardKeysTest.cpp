@@ -1,11 +1,13 @@
 // The program's sheets and wizards on the keyboard alone, with real key events: every
-// page of each sheet is reached with the page keys and with the tab strip, and Return
-// walks each wizard from its first page to Finish.
+// page of each sheet is reached with the page keys and with the tab strip, Return walks
+// each wizard from its first page to Finish, and Return on a page's focused push button
+// presses that button.
 #include "KVRConfigSample.h"
 #include "ShippedLanguage.h"
 #include "dialogs/CKVRConfigSheet.h"
 #include "dialogs/CKVRConfigWizard.h"
 #include "dialogs/CKVRControlWizard.h"
+#include "dialogs/CShelterShapes.h"
 #include "dialogs/CShelterWizard.h"
 #include "dialogs/CTalisoSetupDialog.h"
 #include "dialogs/CZOKConfigSheet.h"
@@ -138,6 +140,58 @@ TEST_F(SheetAndWizardKeysTest, ReturnWalksEveryWizardToItsFinish)
         EXPECT_TRUE(run.run());
         EXPECT_TRUE(ui.MessageBoxes().empty());
     }
+}
+
+// Return on a push button that Tab reached inside a page presses that button, as in a
+// plain dialog: the sheet stays open, the wizard on its page.
+TEST_F(SheetAndWizardKeysTest, ReturnOnAPagesFocusedPushButtonPressesIt)
+{
+    constexpr int IDC_RENAME = 2173;
+    constexpr int IDC_ENTRY_NAME = 2174;
+    const auto tabTo = [](DialogDriver& driver, int id) {
+        for (int i = 0; i < 8 && driver.FocusId() != id; ++i) TypeKey(Qt::Key_Tab);
+        ASSERT_EQ(driver.FocusId(), id);
+    };
+
+    const auto kvrConfig = CompleteKVRConfig();
+    ui.QueueModal([&](CWnd& wnd) {
+        DialogDriver driver(wnd);
+        tabTo(driver, IDC_RENAME);
+        ui.QueueModal([](CWnd& names) {
+            DialogDriver(names).SetText(IDC_ENTRY_NAME, "Rear");
+            DialogDriver(names).Click(IDOK);
+        });
+        TypeKey(Qt::Key_Return);
+        EXPECT_EQ(ui.PendingModals(), 0u) << "the Rename dialog did not open";
+        ASSERT_TRUE(wnd.IsWindowVisible()) << "Return pressed OK";
+        driver.Ok();
+    });
+    const auto edited = CKVRConfigSheet().Edit(kvrConfig.get());
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->GetSensorConfigName(0), "Rear");
+
+    bool sizesShown = false;
+    ui.QueueModal([&](CWnd& wnd) {
+        auto& wizard = static_cast<CPropertySheet&>(wnd);
+        DialogDriver driver(wnd);
+        TypeKey(Qt::Key_Return); // the name page
+        ASSERT_EQ(wizard.GetActiveIndex(), 1);
+        ASSERT_TRUE(driver.IsEnabled(CShelterShapes::IDC_PROTECTIVE_SIZES));
+        tabTo(driver, CShelterShapes::IDC_PROTECTIVE_SIZES);
+        ui.QueueModal([&](CWnd& sizes) {
+            sizesShown = true;
+            DialogDriver(sizes).Cancel();
+        });
+        TypeKey(Qt::Key_Return);
+        EXPECT_TRUE(sizesShown);
+        EXPECT_EQ(wizard.GetActiveIndex(), 1) << "Return went on to the next page";
+        driver.Cancel();
+    });
+    CShelterWizard wizard;
+    wizard.m_sensorType = CSensorType(7, 0);
+    wizard.m_strName = "Pair 3";
+    EXPECT_NE(wizard.DoModal(), ID_WIZFINISH);
+    EXPECT_TRUE(sizesShown);
 }
 
 } // namespace

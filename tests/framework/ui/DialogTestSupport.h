@@ -38,6 +38,7 @@ constexpr int IDC_LEVEL = 1010;
 constexpr int IDC_LISTING = 1011;
 constexpr int IDC_NOTES = 1012;
 constexpr int IDC_APPLY = 1013;
+constexpr int IDC_RESET = 1014;
 constexpr int IDC_ROWS = 1020;
 constexpr int IDC_PORT = 2002;
 constexpr int IDC_BAUD = 2005;

@@ -1,6 +1,7 @@
 // The dialog keyboard driven with real key events: access keys of labels, group boxes
 // and buttons (with Alt, and alone where the focus takes no characters), Return and the
-// default button, and the focus a user can see.
+// default button, radio groups under Tab and the arrow keys, where the focus goes when
+// its control is disabled or hidden, and the focus a user can see.
 #include "DialogTestSupport.h"
 #include "support/TypedKeys.h"
 
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace dialogtest;
 
@@ -26,6 +28,7 @@ public:
     KeysDialog() : CDialog(IDD_KEYS) {}
     int okPresses = 0;
     int applied = 0;
+    std::function<void(KeysDialog&)> onApply;
 
     void OnOK() override { ++okPresses; }
 
@@ -38,7 +41,11 @@ protected:
         SetDlgItemText(IDC_NOTES, "note");
         return TRUE;
     }
-    void OnApply() { ++applied; }
+    void OnApply()
+    {
+        ++applied;
+        if (onApply) onApply(*this);
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -49,10 +56,12 @@ END_MESSAGE_MAP()
 class DialogWindowTest : public DialogTestBase {
 protected:
     // Runs the dialog with the script; the script's dialog is open, shown and active.
-    void Run(const std::function<void(KeysDialog&, DialogDriver&)>& script)
+    void Run(const std::function<void(KeysDialog&, DialogDriver&)>& script,
+             const std::function<void(KeysDialog&)>& onApply = {})
     {
         ScriptedUi ui;
         KeysDialog dialog;
+        dialog.onApply = onApply;
         ui.QueueModal([&](CWnd&) {
             DialogDriver driver(dialog);
             script(dialog, driver);
@@ -159,6 +168,128 @@ TEST_F(DialogWindowTest, ReturnPressesTheDefaultButtonWhateverHasTheFocus)
             EXPECT_EQ(driver.Text(IDC_NOTES), c.notes);
         });
     }
+}
+
+// A control that disables or hides itself while it has the focus hands it to the next
+// tab stop that is not a push button, else to the default button: Return keeps pressing
+// the dialog's default, never the push button next to it (Reset).
+TEST_F(DialogWindowTest, FocusLeavingADisabledOrHiddenControlSkipsPushButtons)
+{
+    const auto disable = [](HWND control) { ::EnableWindow(control, FALSE); };
+    const auto hide = [](HWND control) { ::ShowWindow(control, SW_HIDE); };
+    const auto onlyButtonsLeft = [](KeysDialog& dialog) {
+        for (int id : {IDC_NAME, IDC_LISTING, IDC_NOTES, IDC_ENABLED, IDC_KIND, IDC_COUNT})
+            dialog.GetDlgItem(id)->EnableWindow(FALSE);
+    };
+    const struct {
+        const char* name;
+        std::function<void(HWND)> leave;
+        bool onlyButtons;
+        int focusAfter;
+    } cases[] = {
+        {"disabled: round the end to the first edit", disable, false, IDC_NAME},
+        {"hidden: round the end to the first edit", hide, false, IDC_NAME},
+        {"disabled, only push buttons left: the default", disable, true, IDOK},
+        {"hidden, only push buttons left: the default", hide, true, IDOK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(
+            [&](KeysDialog& dialog, DialogDriver& driver) {
+                if (c.onlyButtons) onlyButtonsLeft(dialog);
+                ASSERT_TRUE(driver.Focus(IDCANCEL));
+                typedkeys::Alt('a');
+                EXPECT_EQ(dialog.applied, 1);
+                EXPECT_EQ(driver.FocusId(), c.focusAfter);
+                typedkeys::Return();
+                EXPECT_EQ(dialog.okPresses, 1);
+                EXPECT_EQ(dialog.applied, 1);
+            },
+            [&](KeysDialog& dialog) { c.leave(dialog.GetDlgItem(IDC_APPLY)->GetSafeHwnd()); });
+    }
+}
+
+// A disabled edit with the focus hands it on along the tab order, past the buttons.
+TEST_F(DialogWindowTest, FocusedEditThatIsDisabledHandsTheFocusToTheNextField)
+{
+    Run([](KeysDialog& dialog, DialogDriver& driver) {
+        ASSERT_TRUE(driver.Focus(IDC_COUNT));
+        dialog.GetDlgItem(IDC_COUNT)->EnableWindow(FALSE);
+        EXPECT_EQ(driver.FocusId(), IDC_NAME) << "the push buttons follow the count: round the end";
+        dialog.GetDlgItem(IDC_NAME)->ShowWindow(SW_HIDE);
+        EXPECT_EQ(driver.FocusId(), IDC_LISTING);
+    });
+}
+
+// Runs the exchange dialog (a check box, then radio buttons A, B and C as one group, then
+// a combo box) with the script.
+void RunRadioDialog(const std::function<void(DialogDriver&)>& script)
+{
+    ScriptedUi ui;
+    CDialog dialog(IDD_EXCHANGE);
+    ui.QueueModal([&](CWnd&) {
+        DialogDriver driver(dialog);
+        script(driver);
+        driver.Cancel();
+    });
+    dialog.DoModal();
+}
+
+void CheckRadio(DialogDriver& driver, int checked)
+{
+    for (int id : {IDC_MODE_A, IDC_MODE_B, IDC_MODE_C})
+        ::SendMessage(driver.Control(id), BM_SETCHECK, id == checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+TEST_F(DialogWindowTest, RadioGroupIsOneTabStopLandingOnItsCheckedButton)
+{
+    const struct {
+        const char* name;
+        int checked;
+        int landsOn;
+    } cases[] = {
+        {"none checked: the first", 0, IDC_MODE_A},
+        {"the middle one checked", IDC_MODE_B, IDC_MODE_B},
+        {"the last one checked", IDC_MODE_C, IDC_MODE_C},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunRadioDialog([&](DialogDriver& driver) {
+            CheckRadio(driver, c.checked);
+            ASSERT_TRUE(driver.Focus(IDC_ENABLED));
+            std::vector<int> visited;
+            for (const auto modifiers : {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ShiftModifier}) {
+                typedkeys::TypeKey(Qt::Key_Tab, modifiers);
+                visited.push_back(driver.FocusId());
+            }
+            EXPECT_EQ(visited, (std::vector<int>{c.landsOn, IDC_KIND, c.landsOn, IDC_ENABLED}));
+            EXPECT_EQ(driver.Check(IDC_MODE_A) + driver.Check(IDC_MODE_B) + driver.Check(IDC_MODE_C),
+                      c.checked ? BST_CHECKED : BST_UNCHECKED)
+                << "Tab chooses nothing";
+        });
+    }
+}
+
+TEST_F(DialogWindowTest, ArrowsMoveWithinTheRadioGroupRoundItsEndsAndChoose)
+{
+    RunRadioDialog([](DialogDriver& driver) {
+        CheckRadio(driver, IDC_MODE_B);
+        ASSERT_TRUE(driver.Focus(IDC_MODE_B));
+        const struct {
+            int key;
+            int reaches;
+        } steps[] = {
+            {Qt::Key_Down, IDC_MODE_C}, {Qt::Key_Down, IDC_MODE_A}, {Qt::Key_Up, IDC_MODE_C},
+            {Qt::Key_Left, IDC_MODE_B}, {Qt::Key_Right, IDC_MODE_C},
+        };
+        for (const auto& step : steps) {
+            typedkeys::TypeKey(step.key);
+            EXPECT_EQ(driver.FocusId(), step.reaches);
+            for (int id : {IDC_MODE_A, IDC_MODE_B, IDC_MODE_C})
+                EXPECT_EQ(driver.Check(id), id == step.reaches ? BST_CHECKED : BST_UNCHECKED) << id;
+        }
+        EXPECT_EQ(driver.Check(IDC_ENABLED), BST_UNCHECKED);
+    });
 }
 
 QImage Look(HWND control) { return AfxWidgetFromHandle(control)->grab().toImage(); }

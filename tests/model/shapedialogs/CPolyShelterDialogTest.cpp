@@ -4,6 +4,7 @@
 #include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
 #include "model/CPolyShelter.h"
+#include "support/TypedKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,30 @@ TEST_F(CPolyShelterDialogTest, CancelKeepsTheChangesMade)
     EXPECT_TRUE(field.Edit(nullptr, 1, FALSE, nullptr));
     ui.QueueModal([](CWnd& dlg) { DialogDriver(dlg).Click(IDOK); });
     EXPECT_TRUE(field.Edit(nullptr, 0, TRUE, nullptr));
+}
+
+// Deleting by keyboard until Delete disables itself leaves the focus where Return still
+// presses OK, never on Undo.
+TEST_F(CPolyShelterDialogTest, ReturnAfterDeleteDisabledItselfPressesOk)
+{
+    CPolyShelterDialog dialog(&field, CPolyShelterDialog::kPolar, FALSE);
+    int verticesLeft = 0;
+    ui.QueueModal([&](CWnd& dlg) {
+        DialogDriver driver(dlg);
+        ASSERT_EQ(driver.FocusId(), IDC_VERTICES);
+        typedkeys::TypeKey(Qt::Key_Down);
+        typedkeys::TypeKey(Qt::Key_Down);
+        typedkeys::Alt('d');
+        typedkeys::TypeKey(Qt::Key_Down);
+        typedkeys::Alt('d');
+        EXPECT_FALSE(driver.IsEnabled(IDC_DELETE));
+        EXPECT_EQ(driver.FocusId(), IDC_VERTICES);
+        verticesLeft = field.GetVertexCount();
+        typedkeys::Return();
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_LT(verticesLeft, 3);
+    EXPECT_EQ(field.GetVertexCount(), verticesLeft) << "Return undid a deletion";
 }
 
 } // namespace
