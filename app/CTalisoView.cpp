@@ -878,12 +878,12 @@ void CTalisoView::BeginHandleDrag(CShelter* pField)
     if ((hit & kHitHandle) == 0)
         return;
     m_pDragSnapshot = pField->CloneShelter();
-    m_bModifiedBeforeDrag = GetDocument()->IsModified();
     p = pField->GetDragPosition(hit, p);
     // A shape that changes as the drag begins has lifted the point off for the release to place.
+    // The document learns of a change once, at the release.
     m_bPointLifted = pField->BeginDrag(p);
     if (m_bPointLifted)
-        NotifyFieldChanged(TRUE);
+        NotifyFieldChanged(FALSE);
 }
 
 void CTalisoView::OnMouseMove(UINT nFlags, CPoint point)
@@ -910,7 +910,7 @@ void CTalisoView::OnMouseMove(UINT nFlags, CPoint point)
     CShelter* field = GetEditableObject();
     if (field != nullptr && field->IsDragging()) {
         if (field->DragTo(ClientToLogical(point)))
-            NotifyFieldChanged(TRUE);
+            NotifyFieldChanged(FALSE);
         m_ptLast = point;
     }
 }
@@ -925,8 +925,6 @@ BOOL CTalisoView::FinishDrag(CPoint point)
         // The drag is one undo step, and none when the field came back to its shape.
         CTalisoDoc* doc = GetDocument();
         const BOOL changed = m_pDragSnapshot != nullptr && doc->RecordFieldChange(*m_pDragSnapshot, *field);
-        if (!changed)
-            doc->SetModifiedFlag(m_bModifiedBeforeDrag);
         NotifyFieldChanged(changed);
     }
     m_pDragSnapshot.reset();

@@ -189,8 +189,6 @@ private:
     std::unique_ptr<CShelter> m_pDragSnapshot;
     // The drag began by lifting a point off the contour; the release must place it.
     BOOL m_bPointLifted = FALSE;
-    // What the document's modified flag was before the drag, for a drag that changes nothing.
-    BOOL m_bModifiedBeforeDrag = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -35,11 +35,6 @@ void EnableItem(CWnd* page, int id, BOOL enable)
     if (CWnd* item = page->GetDlgItem(id)) item->EnableWindow(enable);
 }
 
-void ShowItem(CWnd* page, int id, BOOL show)
-{
-    if (CWnd* item = page->GetDlgItem(id)) item->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
-
 void FocusItem(CWnd* page, int id)
 {
     if (CWnd* item = page->GetDlgItem(id)) item->SetFocus();
@@ -311,37 +306,19 @@ BOOL CKVRConfigInputsPage::OnSetActive()
     EnableItem(this, IDC_SPEED, !inUse.speed);
     EnableItem(this, IDC_OPTION_A, FALSE);
     EnableItem(this, IDC_OPTION_B, !inUse.optionB);
-    ShowInputsFreeOfSpeed();
-    EnableItem(this, IDC_EXTRA_A, m_choice.optionA);
-    EnableItem(this, IDC_EXTRA_B, m_choice.optionB);
+    KVRInputsChoice::ShowInputsFreeOfSpeed(*this, m_choice.speed);
+    KVRInputsChoice::EnableExtras(*this);
     return TRUE;
-}
-
-void CKVRConfigInputsPage::ShowInputsFreeOfSpeed()
-{
-    const BOOL show = !IsDlgButtonChecked(IDC_SPEED);
-    ShowItem(this, IDC_INPUT3, show);
-    ShowItem(this, IDC_INPUT4, show);
 }
 
 void CKVRConfigInputsPage::OnSpeed()
 {
-    // The speed inputs share the terminals of inputs 3 and 4.
-    if (IsDlgButtonChecked(IDC_SPEED)) {
-        CheckDlgButton(IDC_INPUT3, BST_UNCHECKED);
-        CheckDlgButton(IDC_INPUT4, BST_UNCHECKED);
-    }
-    ShowInputsFreeOfSpeed();
+    KVRInputsChoice::SpeedClicked(*this, IsDlgButtonChecked(IDC_SPEED) == BST_CHECKED);
 }
 
 void CKVRConfigInputsPage::OnOption()
 {
-    const BOOL a = IsDlgButtonChecked(IDC_OPTION_A) != 0;
-    const BOOL b = IsDlgButtonChecked(IDC_OPTION_B) != 0;
-    if (!a) CheckDlgButton(IDC_EXTRA_A, BST_UNCHECKED);
-    if (!b) CheckDlgButton(IDC_EXTRA_B, BST_UNCHECKED);
-    EnableItem(this, IDC_EXTRA_A, a);
-    EnableItem(this, IDC_EXTRA_B, b);
+    KVRInputsChoice::OptionClicked(*this);
 }
 
 BOOL CKVRConfigInputsPage::OnKillActive()

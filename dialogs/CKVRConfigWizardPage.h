@@ -114,8 +114,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSpeed();
     void OnOption();
-    // Inputs 3 and 4 are shown only while the speed does not take their terminals.
-    void ShowInputsFreeOfSpeed();
     DECLARE_MESSAGE_MAP()
 };
 

@@ -5,7 +5,6 @@
 #include "model/CKVRConfig.h"
 
 #include <array>
-#include <utility>
 
 IMPLEMENT_DYNAMIC(CKVRInputsPage, CKVRConfigPage)
 
@@ -17,11 +16,8 @@ constexpr int IDC_SPEED = 2176;
 constexpr int IDC_SPEED_SECOND = 2102;
 constexpr int IDC_OPTION_A = KVRInputsChoice::IDC_OPTION_A;
 constexpr int IDC_OPTION_B = KVRInputsChoice::IDC_OPTION_B;
-constexpr int IDC_EXTRA_A = KVRInputsChoice::IDC_EXTRA_A;
-constexpr int IDC_EXTRA_B = KVRInputsChoice::IDC_EXTRA_B;
 constexpr int IDC_PICTURE = 2066;
 constexpr UINT IDB_INPUTS_PICTURE = 82;
-constexpr std::pair<int, int> kOptionExtras[] = {{IDC_OPTION_A, IDC_EXTRA_A}, {IDC_OPTION_B, IDC_EXTRA_B}};
 
 } // namespace
 
@@ -39,8 +35,8 @@ void CKVRInputsPage::DoDataExchange(CDataExchange* pDX)
     CKVRConfigPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PICTURE, m_picture);
     m_choice.Exchange(pDX, IDC_SPEED);
-    // Both speed checks show the one speed bit.
-    DDX_Check(pDX, IDC_SPEED_SECOND, m_choice.speed);
+    // The second speed check only mirrors the first.
+    if (!pDX->m_bSaveAndValidate) CheckDlgButton(IDC_SPEED_SECOND, m_choice.speed ? BST_CHECKED : BST_UNCHECKED);
 }
 
 BOOL CKVRInputsPage::OnInitDialog()
@@ -77,28 +73,23 @@ BOOL CKVRInputsPage::OnSetActive()
     EnableControl(IDC_OPTION_B, TRUE);
     DisableUsedItems(*config);
     ShowSpeedDependents();
-    EnableExtras();
+    KVRInputsChoice::EnableExtras(*this);
     return TRUE;
 }
 
-// Speed measurement takes inputs 3 and 4.
 void CKVRInputsPage::SetSpeed(BOOL on)
 {
     CheckDlgButton(IDC_SPEED, on ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_SPEED_SECOND, on ? BST_CHECKED : BST_UNCHECKED);
-    if (on) {
-        CheckDlgButton(IDC_INPUT[2], BST_UNCHECKED);
-        CheckDlgButton(IDC_INPUT[3], BST_UNCHECKED);
-    }
-    ShowSpeedDependents();
+    KVRInputsChoice::SpeedClicked(*this, on);
+    ShowControl(IDC_SPEED_SECOND, on);
 }
 
 void CKVRInputsPage::ShowSpeedDependents()
 {
     const BOOL speed = IsDlgButtonChecked(IDC_SPEED) == BST_CHECKED;
     ShowControl(IDC_SPEED_SECOND, speed);
-    ShowControl(IDC_INPUT[2], !speed);
-    ShowControl(IDC_INPUT[3], !speed);
+    KVRInputsChoice::ShowInputsFreeOfSpeed(*this, speed);
 }
 
 void CKVRInputsPage::OnSpeedClicked()
@@ -111,25 +102,14 @@ void CKVRInputsPage::OnSecondSpeedClicked()
     SetSpeed(IsDlgButtonChecked(IDC_SPEED_SECOND) == BST_CHECKED);
 }
 
-void CKVRInputsPage::EnableExtras()
-{
-    for (const auto& [option, extra] : kOptionExtras) EnableControl(extra, IsDlgButtonChecked(option) == BST_CHECKED);
-}
-
 void CKVRInputsPage::OnOptionClicked()
 {
-    // An option switched off takes its extra with it.
-    for (const auto& [option, extra] : kOptionExtras) {
-        if (IsDlgButtonChecked(option) != BST_CHECKED) CheckDlgButton(extra, BST_UNCHECKED);
-    }
-    EnableExtras();
+    KVRInputsChoice::OptionClicked(*this);
 }
 
 BOOL CKVRInputsPage::OnKillActive()
 {
     if (!UpdateData(TRUE)) return FALSE;
-    // Speed measurement is what check 2176 shows; 2102 only mirrors it.
-    m_choice.speed = IsDlgButtonChecked(IDC_SPEED) == BST_CHECKED;
     if (!m_choice.Accept()) return FALSE;
     if (CKVRConfig* config = GetConfig()) m_choice.StoreInto(*config);
     return TRUE;

@@ -26,8 +26,6 @@ private:
     void DisableUsedItems(const CKVRConfig& config);
     void SetSpeed(BOOL on);
     void ShowSpeedDependents();
-    // Each extra is enabled only while its option is on.
-    void EnableExtras();
 
     KVRInputsChoice m_choice;
     CPictureButton m_picture;

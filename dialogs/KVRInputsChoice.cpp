@@ -1,6 +1,7 @@
 #include "dialogs/KVRInputsChoice.h"
 
 #include "framework/ui/CDataExchange.h"
+#include "framework/ui/CDialog.h"
 #include "framework/ui/DDX.h"
 #include "framework/ui/MessageBox.h"
 #include "model/CKVRConfig.h"
@@ -14,6 +15,19 @@ constexpr BYTE kPageBits = kInputBits | kUsesSpeed | kUsesOssdA | kUsesOssdB;
 BYTE InputBit(std::size_t index) { return BYTE(kUsesInput1 << index); }
 
 bool Has(BYTE flags, BYTE bits) { return (flags & bits) != 0; }
+
+constexpr std::array<int, 2> kSpeedInputBoxes = {KVRInputsChoice::IDC_INPUTS[2], KVRInputsChoice::IDC_INPUTS[3]};
+
+struct OptionAndExtra {
+    int option;
+    int extra;
+};
+constexpr OptionAndExtra kOptionExtras[] = {
+    {.option = KVRInputsChoice::IDC_OPTION_A, .extra = KVRInputsChoice::IDC_EXTRA_A},
+    {.option = KVRInputsChoice::IDC_OPTION_B, .extra = KVRInputsChoice::IDC_EXTRA_B},
+};
+
+bool IsChecked(const CDialog& page, int id) { return page.IsDlgButtonChecked(id) == BST_CHECKED; }
 
 } // namespace
 
@@ -91,4 +105,38 @@ void KVRInputsChoice::Exchange(CDataExchange* pDX, int speedId)
     DDX_Check(pDX, IDC_OPTION_B, optionB);
     DDX_Check(pDX, IDC_EXTRA_A, extraA);
     DDX_Check(pDX, IDC_EXTRA_B, extraB);
+}
+
+void KVRInputsChoice::SpeedClicked(CDialog& page, bool speed)
+{
+    if (speed) {
+        for (const int id : kSpeedInputBoxes)
+            page.CheckDlgButton(id, BST_UNCHECKED);
+    }
+    ShowInputsFreeOfSpeed(page, speed);
+}
+
+void KVRInputsChoice::ShowInputsFreeOfSpeed(CDialog& page, bool speed)
+{
+    for (const int id : kSpeedInputBoxes) {
+        if (CWnd* box = page.GetDlgItem(id))
+            box->ShowWindow(speed ? SW_HIDE : SW_SHOW);
+    }
+}
+
+void KVRInputsChoice::OptionClicked(CDialog& page)
+{
+    for (const auto& [option, extra] : kOptionExtras) {
+        if (!IsChecked(page, option))
+            page.CheckDlgButton(extra, BST_UNCHECKED);
+    }
+    EnableExtras(page);
+}
+
+void KVRInputsChoice::EnableExtras(CDialog& page)
+{
+    for (const auto& [option, extra] : kOptionExtras) {
+        if (CWnd* box = page.GetDlgItem(extra))
+            box->EnableWindow(IsChecked(page, option));
+    }
 }

@@ -9,6 +9,7 @@
 
 class CDataExchange;
 class CKVRConfig;
+class CDialog;
 
 struct KVRInputsChoice {
     static constexpr UINT IDP_NO_OPTION = 460;
@@ -39,6 +40,16 @@ struct KVRInputsChoice {
     void StoreInto(CKVRConfig& config) const;
     // Between the choice and the page's check boxes, speed in the box `speedId`.
     void Exchange(CDataExchange* pDX, int speedId);
+
+    // The rules of the boxes as the user clicks them, on the page that holds them. Speed
+    // measurement takes the terminals of inputs 3 and 4: switched on, it clears them, and
+    // they show only without it.
+    static void SpeedClicked(CDialog& page, bool speed);
+    static void ShowInputsFreeOfSpeed(CDialog& page, bool speed);
+    // An option switched off takes its extra with it.
+    static void OptionClicked(CDialog& page);
+    // Each extra is enabled only while its option is on.
+    static void EnableExtras(CDialog& page);
 };
 
 // What the monitoring cases of a configuration use, which the page does not let the user

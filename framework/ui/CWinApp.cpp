@@ -20,12 +20,18 @@
 #include "framework/ui/WindowHandle.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <system_error>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -218,14 +224,73 @@ void CWinApp::OnAppExit()
 
 namespace {
 
-// "&" in a path would mark a mnemonic.
-CString MenuTextOfRecentFile(std::size_t index, const CString& path)
+constexpr const char* kFolderEllipsis = "...";
+
+// The path within what `fits` allows: whole, else its first folder, "..." for the folders
+// in between and as many of the last folders as fit, else the file name alone (which is
+// never cut).
+std::string ShortenedPath(const std::string& path, const std::function<bool(const std::string&)>& fits)
 {
-    CString escaped = path;
+    if (fits(path))
+        return path;
+    std::vector<std::string> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    const std::string& fileName = parts.back();
+    // parts[0] is empty for an absolute path: the first folder is then parts[1].
+    const std::size_t head = parts.front().empty() ? 2 : 1;
+    if (parts.size() > head + 1) {
+        std::string front;
+        for (std::size_t i = 0; i < head; ++i)
+            front += parts[i] + "/";
+        front += kFolderEllipsis;
+        for (std::size_t firstKept = head + 1; firstKept < parts.size(); ++firstKept) {
+            std::string candidate = front;
+            for (std::size_t i = firstKept; i < parts.size(); ++i)
+                candidate += "/" + parts[i];
+            if (fits(candidate))
+                return candidate;
+        }
+    }
+    return fileName;
+}
+
+// Recent-file entries take at most a third of the screen's width in the menu's font.
+std::string RecentFileMenuPath(const CString& path, const CWnd* mainWnd)
+{
+    QWidget* window = mainWnd != nullptr ? AfxWidgetFromHandle(mainWnd->m_hWnd) : nullptr;
+    const QScreen* screen = window != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return path.str();
+    const int maxWidth = screen->availableGeometry().width() / 3;
+    const QFontMetrics metrics(QApplication::font("QMenu"));
+    return ShortenedPath(path.str(), [&](const std::string& text) {
+        return metrics.horizontalAdvance(QString::fromStdString(text)) <= maxWidth;
+    });
+}
+
+// "&" in a path would mark a mnemonic.
+CString MenuTextOfRecentFile(std::size_t index, const std::string& shownPath)
+{
+    CString escaped = shownPath;
     escaped.Replace("&", "&&");
     CString text;
     text.Format("&%u %s", unsigned(index + 1), escaped.c_str());
     return text;
+}
+
+// The list names a file as it opens from any working folder: absolute, "." and ".."
+// resolved in its spelling.
+CString FullPathOf(LPCTSTR lpszPathName)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(lpszPathName, error);
+    return error ? CString(lpszPathName) : CString(absolute.lexically_normal().string());
 }
 
 } // namespace
@@ -251,7 +316,7 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
     }
     for (std::size_t i = 0; i < count; ++i) {
         menu->InsertMenu(at + UINT(i), MF_BYPOSITION | MF_STRING, ID_FILE_MRU_FILE1 + UINT(i),
-                         MenuTextOfRecentFile(i, m_recentFiles[i]).c_str());
+                         MenuTextOfRecentFile(i, RecentFileMenuPath(m_recentFiles[i], m_pMainWnd)).c_str());
     }
     pCmdUI->Enable(TRUE);
     // The caller goes on after the last entry.
@@ -390,7 +455,7 @@ void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName)
 {
     if (lpszPathName == nullptr || *lpszPathName == '\0' || m_nMaxMRU == 0)
         return;
-    const CString path = lpszPathName;
+    const CString path = FullPathOf(lpszPathName);
     auto it = std::find(m_recentFiles.begin(), m_recentFiles.end(), path);
     if (it != m_recentFiles.end())
         m_recentFiles.erase(it);

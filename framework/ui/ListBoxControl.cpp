@@ -785,13 +785,17 @@ void ListBoxWidget::DrawRows(QImage& image)
         const QRect rect = RowRect(i);
         if (rect.top() >= bottom) break;
         DrawTextRow(painter, rect, i, m_items[std::size_t(i)].selected);
-        if (focused && i == m_caret) {
-            QPen pen(palette().color(QPalette::Text), 1, Qt::DotLine);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        }
+        if (focused && i == m_caret) DrawFocusMark(painter, rect);
     }
+    // An empty list shows that it has the focus around all of its area.
+    if (Count() == 0 && focused) DrawFocusMark(painter, image.rect());
+}
+
+void ListBoxWidget::DrawFocusMark(QPainter& painter, const QRect& rect)
+{
+    painter.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
 }
 
 void ListBoxWidget::DrawTextRow(QPainter& painter, const QRect& rect, int index, bool selected)

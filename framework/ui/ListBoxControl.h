@@ -80,6 +80,8 @@ private:
 
     void DrawRows(QImage& image);
     void DrawTextRow(QPainter& painter, const QRect& rect, int index, bool selected);
+    // The dotted rectangle that shows where the focus is.
+    void DrawFocusMark(QPainter& painter, const QRect& rect);
     void DrawOwnerRow(HWND hWnd, HDC hdc, const QRect& rect, int index, UINT action, UINT state);
 
     DWORD m_style;

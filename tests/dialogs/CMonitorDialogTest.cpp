@@ -10,9 +10,13 @@
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowHandle.h"
 #include "model/CKVRIdentity.h"
+#include "support/FocusMark.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPalette>
 #include <QTimer>
 
 #include <deque>
@@ -209,6 +213,25 @@ TEST_F(MonitorTest, PollsShowLampsSpeedsAndTheLastTwentyReadings)
     EXPECT_NE(text.find(std::string("1\t0\t0\t1\t120\t124\t4\t1\t0\t-\t-\t") + Stamp().c_str() + "\r\n"),
               std::string::npos);
     EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+// The dialog opens with the focus on its reading list, empty until the first poll: the
+// list shows so with the focus rectangle around its area.
+TEST_F(MonitorTest, OpensWithTheFocusMarkOnItsEmptyReadingList)
+{
+    ScriptedUi ui;
+    ScriptedMonitorDialog dialog;
+    ui.QueueModal([&](CWnd& dlg) {
+        DialogDriver driver(dlg);
+        EXPECT_EQ(driver.FocusId(), IDC_READING_LIST);
+        EXPECT_EQ(driver.Count(IDC_READING_LIST), 0);
+        auto* list = dynamic_cast<QAbstractScrollArea*>(AfxWidgetFromHandle(dlg.GetDlgItem(IDC_READING_LIST)->m_hWnd));
+        ASSERT_NE(list, nullptr);
+        const QImage image = list->viewport()->grab().toImage();
+        EXPECT_TRUE(ShowsFocusMark(image, image.rect(), list->palette().color(QPalette::Text).rgb()));
+        driver.Click(IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 TEST_F(MonitorTest, LogFailureStopsAndNestedPollsAreDropped)

@@ -5,9 +5,11 @@
 #include "framework/ui/CListBox.h"
 #include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
+#include "support/FocusMark.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QPalette>
 
 #include <vector>
 
@@ -227,6 +229,62 @@ TEST_F(CListBoxTest, VariableRowsAreMeasuredAndSortedByTheOwner)
     // Without text a row is found by its item data.
     EXPECT_EQ(rows.FindString(-1, reinterpret_cast<LPCTSTR>(std::uintptr_t(3))), 1);
     dialog.DestroyWindow();
+}
+
+// Where the focus is shows as a dotted rectangle: on the caret's row, or around the whole
+// list while it is empty; a list without the focus shows none.
+TEST_F(CListBoxTest, TheFocusMarkShowsOnTheFirstRowOrAroundAnEmptyList)
+{
+    struct Case {
+        const char* what;
+        int rows;
+        bool focused;
+    } cases[] = {
+        {"an empty list with the focus", 0, true},
+        {"a list with rows and the focus", 2, true},
+        {"an empty list without the focus", 0, false},
+    };
+    class TextRowsDialog : public CDialog {
+    public:
+        CListBox list;
+        int rows = 0;
+        BOOL OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            list.SubclassDlgItem(1, this);
+            for (int i = 0; i < rows; ++i) list.AddString("row");
+            return TRUE;
+        }
+    };
+    DialogTemplate tpl;
+    tpl.cx = 100;
+    tpl.cy = 100;
+    tpl.style = WS_POPUP | WS_VISIBLE;
+    tpl.items = {{"LISTBOX", "", {}, 1, 0, 0, 80, 60, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0},
+                 {"EDIT", "", {}, 2, 0, 70, 80, 12, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0}};
+    for (const Case& c : cases) {
+        ScriptedUi ui;
+        TextRowsDialog dialog;
+        dialog.rows = c.rows;
+        ASSERT_TRUE(dialog.InitModalIndirect(&tpl));
+        ui.QueueModal([&](CWnd&) {
+            DialogDriver driver(dialog);
+            ASSERT_TRUE(driver.Focus(c.focused ? 1 : 2)) << c.what;
+            auto* widget = dynamic_cast<QAbstractScrollArea*>(AfxWidgetFromHandle(dialog.list.GetSafeHwnd()));
+            ASSERT_NE(widget, nullptr);
+            const QImage image = widget->viewport()->grab().toImage();
+            const QRgb ink = widget->palette().color(QPalette::Text).rgb();
+            CRect first;
+            dialog.list.GetItemRect(0, &first);
+            const QRect marked = c.rows > 0 ? QRect(first.left, first.top, first.Width(), first.Height()) : image.rect();
+            if (c.focused)
+                EXPECT_TRUE(ShowsFocusMark(image, marked, ink)) << c.what;
+            else
+                EXPECT_EQ(InkOnEdges(image, image.rect(), ink), 0) << c.what;
+            dialog.EndDialog(IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK) << c.what;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Painting through the back buffer: WM_ERASEBKGND with the class brush, WM_PAINT with a
-// paint DC, client-DC drawing shown without a paint pass; rendered offscreen to a PNG.
+// paint DC, client-DC drawing shown on the screen without a paint pass; rendered offscreen
+// to a PNG.
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CPaintDC.h"
 #include "framework/ui/CWnd.h"
@@ -8,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -48,6 +51,15 @@ QColor PixelAt(QWidget* widget, int x, int y)
     return widget->grab().toImage().pixelColor(x, y);
 }
 
+// What the platform shows of a window: its backing store as the updates delivered so far
+// left it, read without painting the window again (as grab() would).
+QColor ScreenPixelAt(QWidget* widget, int x, int y)
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    return widget->screen()->grabWindow(widget->winId()).toImage().pixelColor(x, y);
+}
+
 TEST(CPaintDCTest, PaintedWindowRendersOffscreenWithClassBackgroundAndPaintDcDrawing)
 {
     ASSERT_TRUE(AfxEnsureGuiApplication());
@@ -82,6 +94,7 @@ TEST(CPaintDCTest, ClientDcDrawingShowsAtOnceAndTheNextPaintPassReplacesIt)
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_OVERLAPPEDWINDOW, CRect(0, 0, 160, 100), nullptr, 0));
     wnd.ShowWindow(SW_SHOW);
     QWidget* widget = AfxWidgetFromHandle(wnd.m_hWnd);
+    ASSERT_EQ(ScreenPixelAt(widget, 30, 20), QColor(255, 0, 0)) << "the first paint is on the screen";
     EXPECT_EQ(PixelAt(widget, 30, 20), QColor(255, 0, 0));
     const int paintsBefore = wnd.paints;
 
@@ -91,6 +104,7 @@ TEST(CPaintDCTest, ClientDcDrawingShowsAtOnceAndTheNextPaintPassReplacesIt)
         CRect spot(100, 10, 140, 40);
         dc.FillRect(&spot, &yellow);
     }
+    EXPECT_EQ(ScreenPixelAt(widget, 120, 20), QColor(255, 255, 0)) << "reaches the screen without a fresh paint";
     EXPECT_EQ(PixelAt(widget, 120, 20), QColor(255, 255, 0));
     EXPECT_EQ(wnd.paints, paintsBefore) << "showing client-DC drawing needs no WM_PAINT";
 

@@ -8,12 +8,22 @@
 #include "framework/ui/CToolBar.h"
 #include "support/TypedInput.h"
 
+#include <QAction>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 
 #include <cstdint>
+#include <filesystem>
 #include <set>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace docview {
 namespace {
@@ -323,6 +333,99 @@ TEST_F(FrameWndTest, RecentFilesReplaceThePlaceholderOfTheFileMenu)
     const std::vector<Item> again = OpenPopup(0);
     ASSERT_EQ(again.size(), 5u);
     EXPECT_EQ(again[2], (Item{ID_FILE_MRU_FILE1, "Recent file", false, false}));
+}
+
+// A temporary folder that is the working folder while the object lives.
+class WorkingFolder {
+public:
+    WorkingFolder()
+        : m_root(std::filesystem::temp_directory_path() / ("recent-" + std::to_string(::getpid()))),
+          m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::create_directories(m_root);
+        std::filesystem::current_path(m_root);
+    }
+    ~WorkingFolder()
+    {
+        std::filesystem::current_path(m_previous);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    const std::filesystem::path& Root() const { return m_root; }
+
+private:
+    std::filesystem::path m_root;
+    std::filesystem::path m_previous;
+};
+
+// A file opened by a relative name (as from the command line) is listed by its full path,
+// so that its entry opens it again from another working folder.
+TEST_F(FrameWndTest, ARecentFileOpenedByARelativeNameReopensFromAnotherFolder)
+{
+    namespace fs = std::filesystem;
+    WorkingFolder folder;
+    fs::create_directories(folder.Root() / "docs");
+    fs::create_directories(folder.Root() / "elsewhere");
+    app.LoadStdProfileSettings(4);
+    CDocument* written = alpha->OpenDocumentFile(nullptr);
+    ASSERT_NE(written, nullptr);
+    ASSERT_TRUE(written->OnSaveDocument("docs/./a.alp"));
+    app.CloseAllDocuments(FALSE);
+
+    ASSERT_NE(app.OpenDocumentFile("docs/../docs/a.alp"), nullptr);
+    const CString full = (folder.Root() / "docs" / "a.alp").string();
+    ASSERT_EQ(app.GetRecentFileList(), std::vector<CString>{full});
+    app.CloseAllDocuments(FALSE);
+
+    fs::current_path(folder.Root() / "elsewhere");
+    ScriptedUi ui;
+    mainFrame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+    Pump();
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+    POSITION pos = alpha->GetFirstDocPosition();
+    CDocument* reopened = pos != nullptr ? alpha->GetNextDoc(pos) : nullptr;
+    ASSERT_NE(reopened, nullptr) << "the entry opened the file";
+    EXPECT_EQ(reopened->GetPathName(), full);
+    EXPECT_EQ(app.GetRecentFileList(), std::vector<CString>{full});
+}
+
+// A file deep in folders keeps its full path in the list, while the File menu shows it
+// shortened: the file name whole, the folders between as "...", the entry within a third
+// of the screen, so the menu stays narrow.
+TEST_F(FrameWndTest, ADeepRecentFileIsShownShortenedInANarrowMenu)
+{
+    std::string deep = "/data/site";
+    while (deep.size() < 1040)
+        deep += "/box";
+    const std::string path = deep + "/plan & layout.alp";
+    app.LoadStdProfileSettings(4);
+    app.AddToRecentFileList(path.c_str());
+    app.AddToRecentFileList("/data/b.alp");
+    ASSERT_EQ(app.GetRecentFileList().back(), CString(path)) << "the list keeps the full path";
+
+    auto* bar = qobject_cast<QMenuBar*>(AfxMenuBarWidget(mainFrame->m_hWnd));
+    ASSERT_NE(bar, nullptr);
+    QMenu* file = bar->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(0, 0));
+    Pump();
+    QStringList entries;
+    for (QAction* action : file->actions()) {
+        const qulonglong id = action->data().toULongLong();
+        if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST)
+            entries << action->text();
+    }
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0], "&1 /data/b.alp") << "a short path shows whole";
+    const QString shown = entries[1];
+    EXPECT_TRUE(shown.startsWith("&2 /data/.../")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("/box/box/plan && layout.alp")) << shown.toStdString();
+    const int screenWidth = file->screen()->availableGeometry().width();
+    const QString shownPath = shown.mid(3).replace("&&", "&");
+    EXPECT_LE(QFontMetrics(file->font()).horizontalAdvance(shownPath), screenWidth / 3);
+    EXPECT_LT(file->width(), screenWidth / 2) << "the menu with its margins and shortcut column";
+    file->hide();
+    Pump();
 }
 
 TEST_F(FrameWndTest, ExitAsksToSaveAndCancelKeepsTheProgram)
