@@ -129,15 +129,15 @@ std::vector<GdiPrintQueueInfo> GdiLookUpPrintQueues(const GdiPrintServer& server
     // through a local server, what the network announces.
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(http.get(), &dests);
-    for (int i = 0; i < count; ++i) queues.push_back(InfoOf(dests[i]));
+    QString chosen; // the user's own choice of default (lpoptions, LPDEST) before the server's
+    for (int i = 0; i < count; ++i) {
+        queues.push_back(InfoOf(dests[i]));
+        if (dests[i].is_default) chosen = queues.back().name;
+    }
     cupsFreeDests(count, dests);
     if (queues.empty()) return queues;
-    // The user's own choice of default (lpoptions, LPDEST) before the server's.
-    if (cups_dest_t* chosen = cupsGetNamedDest(http.get(), nullptr, nullptr)) {
-        const QString name = DestinationName(*chosen);
-        for (GdiPrintQueueInfo& queue : queues) queue.isDefault = queue.name == name;
-        cupsFreeDests(1, chosen);
-    }
+    if (chosen.isEmpty()) chosen = QString::fromUtf8(cupsGetDefault2(http.get())); // "queue/instance" from LPDEST
+    for (GdiPrintQueueInfo& queue : queues) queue.isDefault = queue.name == chosen;
     std::sort(queues.begin(), queues.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return queues;
 }

@@ -512,7 +512,9 @@ TEST_F(PrintQueueTest, AServerOutOfReachIsAskedOnceAShortWhileAndThePdfFileStays
         info.SetMaxPage(2);
         ui.QueueModal([&](CWnd& dialog) {
             CWnd* printers = dialog.GetDlgItem(CPrintDialog::IDC_PRINTER);
-            if (holdsTheQuestion) EXPECT_TRUE(LookupPending(dialog));
+            if (holdsTheQuestion) {
+                EXPECT_TRUE(LookupPending(dialog));
+            }
             EXPECT_EQ(ComboTexts(*printers), std::vector<std::string>{"PDF file"});
             EXPECT_EQ(ComboSelection(*printers), 0);
             EXPECT_TRUE(dialog.GetDlgItem(CPrintDialog::IDC_FILE)->IsWindowEnabled());
