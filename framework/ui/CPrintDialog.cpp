@@ -192,38 +192,44 @@ void CPrintDialog::ShowPrinters(std::vector<Queue> queues, int selected)
     EnableFileChoice();
 }
 
+int CPrintDialog::IndexToChoose(const std::vector<Queue>& found, const std::optional<CString>& chosen)
+{
+    const int pdf = int(found.size());
+    const auto first = [&](auto matches) { return int(std::find_if(found.begin(), found.end(), matches) - found.begin()); };
+    if (chosen && chosen->IsEmpty()) return pdf;
+    // A destination gone since it was chosen gives way to the default one, and that to
+    // the file.
+    const int named = chosen ? first([&](const Queue& q) { return q.name == *chosen; }) : pdf;
+    return named < pdf ? named : first([](const Queue& q) { return q.isDefault; });
+}
+
 void CPrintDialog::OnQueuesFound(std::vector<Queue> queues)
 {
     m_queueList = std::move(queues);
     if (GetSafeHwnd() == nullptr) return;
-    // A destination gone since it was chosen gives way to the default one, and that to
-    // the file; what the user chose while the dialog waited stays.
-    CString chosen = m_queue ? *m_queue : CString();
+    // What the user chose while the dialog waited stays; else the choice made before.
+    std::optional<CString> chosen = m_queue;
     if (m_userChosePrinter) {
-        int printer = m_nPrinter;
-        if (CWnd* control = GetDlgItem(IDC_PRINTER)) WithCombo(*control, [&](CComboBox& box) { printer = box.GetCurSel(); });
+        const int printer = SelectedPrinter();
         chosen = PdfChosen(printer) ? CString() : m_shown[std::size_t(printer)].name;
     }
-    const std::vector<Queue>& found = *m_queueList;
-    const auto named = [&](const CString& name) {
-        const auto it = std::find_if(found.begin(), found.end(), [&](const Queue& q) { return q.name == name; });
-        return it != found.end() ? int(it - found.begin()) : -1;
-    };
-    const auto fallback = std::find_if(found.begin(), found.end(), [](const Queue& q) { return q.isDefault; });
-    int selected = chosen.IsEmpty() ? -1 : named(chosen);
-    const bool fileChosen = (m_userChosePrinter || m_queue) && chosen.IsEmpty();
-    if (selected < 0) selected = fileChosen || fallback == found.end() ? int(found.size()) : int(fallback - found.begin());
-    ShowPrinters(found, selected);
+    ShowPrinters(*m_queueList, IndexToChoose(*m_queueList, chosen));
 }
 
 bool CPrintDialog::PdfChosen(int printer) const { return printer < 0 || printer >= int(m_shown.size()); }
 
-void CPrintDialog::EnableFileChoice()
+int CPrintDialog::SelectedPrinter()
 {
     int printer = m_nPrinter;
     if (CWnd* control = GetDlgItem(IDC_PRINTER)) WithCombo(*control, [&](CComboBox& box) { printer = box.GetCurSel(); });
+    return printer;
+}
+
+void CPrintDialog::EnableFileChoice()
+{
+    const bool pdf = PdfChosen(SelectedPrinter());
     for (const int id : {IDC_FILE, IDC_BROWSE})
-        if (CWnd* control = GetDlgItem(id)) control->EnableWindow(PdfChosen(printer));
+        if (CWnd* control = GetDlgItem(id)) control->EnableWindow(pdf);
 }
 
 void CPrintDialog::OnPrinterChanged()
@@ -258,7 +264,7 @@ BOOL CPrintDialog::OnInitDialog()
     } else {
         // Until the print system answers: the printer chosen before, and the file.
         std::vector<Queue> known;
-        if (m_queue && !m_queue->IsEmpty()) known.push_back({.name = *m_queue});
+        if (m_queue && !m_queue->IsEmpty()) known.push_back({.name = *m_queue, .location = CString(), .isDefault = false});
         ShowPrinters(std::move(known), 0);
         m_lookup = std::make_unique<GdiPrintQueueLookup>(
             [this](std::vector<GdiPrintQueueInfo> found) { OnQueuesFound(QueuesOf(found)); });

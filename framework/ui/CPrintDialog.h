@@ -2,8 +2,9 @@
 // The print dialog and the print set-up dialog. The printer is one of the print system's
 // destinations (the default one until the user chooses) or a PDF file, whose name the
 // dialogs then ask for. A dialog opens at once, with the PDF file and the printer chosen
-// before, and lists the destinations when the print system has answered; the print dialog asks for the pages (all, or from-to within the run's
-// range) and the number of copies, the set-up dialog for the paper and its orientation.
+// before, and lists the destinations when the print system has answered. The print
+// dialog asks for the pages (all, or from-to within the run's range) and the number of
+// copies, the set-up dialog for the paper and its orientation.
 // The last choices are kept for the whole program in the printer set-up.
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CDialog.h"
@@ -125,10 +126,13 @@ protected:
     void OnQueuesFound(std::vector<Queue> queues);
     // The destinations and the PDF file into the printer box, the one at index selected.
     void ShowPrinters(std::vector<Queue> queues, int selected);
+    // The entry of the destinations to choose: the PDF file's (one past them) for an
+    // empty name.
+    static int IndexToChoose(const std::vector<Queue>& found, const std::optional<CString>& chosen);
     // The printer box's index names the PDF file (or nothing).
     bool PdfChosen(int printer) const;
-    // The box's entry of the destination; -1 when it has none.
-    int IndexOf(const CString& queue) const;
+    // The printer box's selection.
+    int SelectedPrinter();
     // The print system's destinations, asked for at once where no dialog can wait for
     // them (printing without a dialog), once per dialog object.
     const std::vector<Queue>& Queues() const;
