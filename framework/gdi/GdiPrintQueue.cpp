@@ -41,49 +41,27 @@ using BoundedConnection = std::unique_ptr<http_t, decltype(&httpClose)>;
 
 // A connection of the look-up's own, so that its waits are the short ones it chooses
 // rather than the library's, which suit a print job but freeze a dialog.
-BoundedConnection ConnectBounded()
+BoundedConnection ConnectBounded(const GdiPrintServer& server)
 {
-    FollowCurrentServer();
-    const char* server = cupsServer(); // before the port, which the server's name may give
-    const int port = ippPort();
-    BoundedConnection http(
-        httpConnect2(server, port, nullptr, AF_UNSPEC, cupsEncryption(), 1, kGdiPrintConnectTimeoutMs, nullptr),
-        httpClose);
+    cupsSetPasswordCB2(NoPassword, nullptr);
+    BoundedConnection http(httpConnect2(server.host.constData(), server.port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                        kGdiPrintConnectTimeoutMs, nullptr),
+                           httpClose);
     if (http) httpSetTimeout(http.get(), kGdiPrintAnswerTimeoutMs / 1000.0, GiveUp, nullptr);
     return http;
 }
 
-// The printers and classes the server has, by one question; none when it does not answer.
-std::vector<GdiPrintQueueInfo> InstalledQueues(http_t* http)
+QString DestinationName(const cups_dest_t& dest)
 {
-    static const char* const kAttributes[] = {"printer-name", "printer-location"};
-    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(kAttributes)),
-                  nullptr, kAttributes);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t* response = cupsDoRequest(http, request, "/");
-    std::vector<GdiPrintQueueInfo> queues;
-    if (response == nullptr) return queues;
-    // Each printer is a group of its own; a separator or another group ends it.
-    GdiPrintQueueInfo current;
-    auto finish = [&] {
-        if (!current.name.isEmpty()) queues.push_back(current);
-        current = GdiPrintQueueInfo();
-    };
-    for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute != nullptr;
-         attribute = ippNextAttribute(response)) {
-        const char* name = ippGetName(attribute);
-        if (ippGetGroupTag(attribute) != IPP_TAG_PRINTER || name == nullptr) {
-            finish();
-            continue;
-        }
-        const QString value = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
-        if (std::strcmp(name, "printer-name") == 0) current.name = value;
-        else if (std::strcmp(name, "printer-location") == 0) current.location = value;
-    }
-    finish();
-    ippDelete(response);
-    return queues;
+    QString name = QString::fromUtf8(dest.name);
+    if (dest.instance != nullptr) name += QLatin1Char('/') + QString::fromUtf8(dest.instance);
+    return name;
+}
+
+GdiPrintQueueInfo InfoOf(const cups_dest_t& dest)
+{
+    return {.name = DestinationName(dest),
+            .location = QString::fromUtf8(cupsGetOption("printer-location", dest.num_options, dest.options))};
 }
 
 // The page's paper by the print system's name for it (A4, Letter, A5), turned upright.
@@ -112,24 +90,54 @@ int JobOptions(const GdiPageSetup& page, int copies, cups_option_t** options)
 
 QString LastFailure() { return QString::fromUtf8(cupsLastErrorString()).trimmed(); }
 
+// What the destination keeps for its jobs (an instance's options, the user's defaults),
+// as `lp -d queue/instance` adds them: each one the job does not ask for itself. A queue
+// unknown here is the server's to refuse.
+void AddDestinationOptions(const QString& destination, int& count, cups_option_t** options)
+{
+    const QByteArray queue = Utf8(GdiQueueOfDestination(destination));
+    const QByteArray instance = Utf8(destination.section(QLatin1Char('/'), 1));
+    cups_dest_t* dest =
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    if (dest == nullptr) return;
+    for (int i = 0; i < dest->num_options; ++i) {
+        const cups_option_t& option = dest->options[i];
+        if (cupsGetOption(option.name, count, *options) == nullptr)
+            count = cupsAddOption(option.name, option.value, count, options);
+    }
+    cupsFreeDests(1, dest);
+}
+
 int HundredthsMm(double mm) { return std::max(0, int(std::lround(mm * 100.0))); }
 
 } // namespace
 
-std::vector<GdiPrintQueueInfo> GdiLookUpPrintQueues()
+GdiPrintServer GdiBeginPrintLookup()
 {
     if (s_lookupObserver) s_lookupObserver(kGdiPrintConnectTimeoutMs);
+    FollowCurrentServer();
+    const QByteArray host(cupsServer()); // before the port, which the server's name may give
+    return {.host = host, .port = ippPort()};
+}
+
+std::vector<GdiPrintQueueInfo> GdiLookUpPrintQueues(const GdiPrintServer& server)
+{
     std::vector<GdiPrintQueueInfo> queues;
-    const BoundedConnection http = ConnectBounded();
+    const BoundedConnection http = ConnectBounded(server);
     if (!http) return queues;
-    queues = InstalledQueues(http.get());
-    if (queues.empty()) return queues;
-    // The user's own choice of default (lpoptions, LPDEST) before the server's.
-    if (cups_dest_t* chosen = cupsGetNamedDest(http.get(), nullptr, nullptr)) {
-        const QString name = QString::fromUtf8(chosen->name);
-        for (GdiPrintQueueInfo& queue : queues) queue.isDefault = queue.name == name;
-        cupsFreeDests(1, chosen);
+    // The library merges the server's queues, the option files' instances and, asked
+    // through a local server, what the network announces.
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(http.get(), &dests);
+    QString chosen; // the user's own choice of default (lpoptions, LPDEST) before the server's
+    for (int i = 0; i < count; ++i) {
+        queues.push_back(InfoOf(dests[i]));
+        if (dests[i].is_default) chosen = queues.back().name;
     }
+    cupsFreeDests(count, dests);
+    if (queues.empty()) return queues;
+    if (chosen.isEmpty()) chosen = QString::fromUtf8(cupsGetDefault2(http.get())); // "queue/instance" from LPDEST
+    for (GdiPrintQueueInfo& queue : queues) queue.isDefault = queue.name == chosen;
     std::sort(queues.begin(), queues.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return queues;
 }
@@ -139,10 +147,12 @@ GdiPrintLookupObserver GdiSetPrintLookupObserver(GdiPrintLookupObserver observer
     return std::exchange(s_lookupObserver, std::move(observer));
 }
 
-void GdiApplyQueueMargins(const QString& queue, GdiPageSetup& page)
+QString GdiQueueOfDestination(const QString& destination) { return destination.section(QLatin1Char('/'), 0, 0); }
+
+void GdiApplyQueueMargins(const QString& destination, GdiPageSetup& page)
 {
     FollowCurrentServer();
-    const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(GdiQueueOfDestination(destination));
     if (info.isNull()) return;
     QPrinter printer(info, QPrinter::HighResolution);
     const bool landscape = page.paperWidth > page.paperHeight;
@@ -159,8 +169,9 @@ void GdiApplyQueueMargins(const QString& queue, GdiPageSetup& page)
     page.unprintableBottom = HundredthsMm(margins.bottom());
 }
 
-GdiPrintJob::GdiPrintJob(QString queue, const GdiPageSetup& page, int copies)
-    : m_queue(std::move(queue)), m_page(page), m_copies(std::max(1, copies))
+GdiPrintJob::GdiPrintJob(QString destination, const GdiPageSetup& page, int copies)
+    : m_destination(std::move(destination)), m_queue(Utf8(GdiQueueOfDestination(m_destination))), m_page(page),
+      m_copies(std::max(1, copies))
 {
 }
 
@@ -174,8 +185,9 @@ bool GdiPrintJob::Create(const QString& title)
     if (m_open || m_queue.isEmpty()) return false;
     FollowCurrentServer();
     cups_option_t* options = nullptr;
-    const int count = JobOptions(m_page, m_copies, &options);
-    m_id = cupsCreateJob(CUPS_HTTP_DEFAULT, Utf8(m_queue).constData(), title.toUtf8().constData(), count, options);
+    int count = JobOptions(m_page, m_copies, &options);
+    AddDestinationOptions(m_destination, count, &options);
+    m_id = cupsCreateJob(CUPS_HTTP_DEFAULT, m_queue.constData(), title.toUtf8().constData(), count, options);
     cupsFreeOptions(count, options);
     m_open = m_id > 0;
     m_failure = m_open ? QString() : LastFailure();
@@ -205,7 +217,7 @@ bool GdiPrintJob::Send(const QString& pdfPath)
 {
     if (!m_open) return false;
     QFile file(pdfPath);
-    const QByteArray queue = Utf8(m_queue);
+    const QByteArray& queue = m_queue;
     const QByteArray name = Utf8(QFileInfo(pdfPath).fileName());
     if (!file.open(QIODevice::ReadOnly)) {
         m_failure = file.errorString();
@@ -239,5 +251,5 @@ void GdiPrintJob::Cancel()
 {
     if (!m_open) return;
     m_open = false;
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, Utf8(m_queue).constData(), m_id, 0);
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, m_queue.constData(), m_id, 0);
 }

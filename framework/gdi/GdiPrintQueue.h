@@ -1,6 +1,6 @@
 #pragma once
-// The print system's queues (the printers a user has installed) and one job handed to a
-// queue. A job is created in the queue when printing starts, so the queue shows it at
+// The print system's destinations (the printers a user has installed, their instances
+// and the printers it finds on the network) and one job handed to one of them. A job is created in the queue when printing starts, so the queue shows it at
 // once and cancelling it there, or here, ends it on both sides; its pages go to the
 // queue as one PDF document when the last one is done.
 #include "framework/gdi/CDC.h"
@@ -11,7 +11,7 @@
 #include <vector>
 
 struct GdiPrintQueueInfo {
-    QString name;     // the queue's name, which printing asks for
+    QString name;     // the destination's name, which printing asks for: "queue" or "queue/instance"
     QString location; // where the printer stands, as its administrator wrote it
     bool isDefault = false;
 };
@@ -21,23 +21,39 @@ struct GdiPrintQueueInfo {
 constexpr int kGdiPrintConnectTimeoutMs = 1000;
 constexpr int kGdiPrintAnswerTimeoutMs = 2000;
 
-// The installed queues, sorted by name, the default one marked, in one question to the
-// print system; empty when it cannot be reached within the timeouts above.
-std::vector<GdiPrintQueueInfo> GdiLookUpPrintQueues();
+// The print server a look-up asks: the one named now (CUPS_SERVER, the client
+// configuration), read where the look-up starts so that a look-up on another thread
+// asks the same one.
+struct GdiPrintServer {
+    QByteArray host;
+    int port = 0;
+};
+// Starts a look-up on the calling thread: tells the observer and names the server.
+GdiPrintServer GdiBeginPrintLookup();
+
+// The destinations as the print system's own enumeration gives them (the server's queues,
+// the instances of the user's and the system's option files, the printers found on the
+// network), sorted by name, the default one marked; empty when the server cannot be
+// reached within the timeouts above. Safe on any thread.
+std::vector<GdiPrintQueueInfo> GdiLookUpPrintQueues(const GdiPrintServer& server);
 // Tests see each look-up and the connection timeout it waits at most. Returns the
 // previous observer.
 using GdiPrintLookupObserver = std::function<void(int connectTimeoutMs)>;
 GdiPrintLookupObserver GdiSetPrintLookupObserver(GdiPrintLookupObserver observer);
 
-// Fills the unprintable margins of the page from what the queue's printer reports for
-// that paper; the page keeps its margins when the queue tells none.
-void GdiApplyQueueMargins(const QString& queue, GdiPageSetup& page);
+// The queue of a destination: "Office" of "Office/Draft".
+QString GdiQueueOfDestination(const QString& destination);
+
+// Fills the unprintable margins of the page from what the destination's printer reports
+// for that paper; the page keeps its margins when the queue tells none.
+void GdiApplyQueueMargins(const QString& destination, GdiPageSetup& page);
 
 class GdiPrintJob {
 public:
-    // The job asks the queue for the page's paper and orientation and for the copies, as
-    // the print system's own job options; the document holds each page once.
-    GdiPrintJob(QString queue, const GdiPageSetup& page, int copies);
+    // The job asks the destination's queue for the page's paper and orientation and for
+    // the copies, as the print system's own job options, and for the options the
+    // destination keeps (an instance's among them); the document holds each page once.
+    GdiPrintJob(QString destination, const GdiPageSetup& page, int copies);
     // A job never finished is cancelled in its queue.
     ~GdiPrintJob();
     GdiPrintJob(const GdiPrintJob&) = delete;
@@ -57,7 +73,8 @@ public:
     const QString& Failure() const { return m_failure; }
 
 private:
-    QString m_queue;
+    QString m_destination;
+    QByteArray m_queue; // of the destination
     GdiPageSetup m_page;
     int m_copies = 1;
     int m_id = 0;

@@ -6,9 +6,8 @@
 #include "framework/ui/CPrintDialog.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/WindowHandle.h"
-#include "framework/ui/WindowManager.h"
+#include "framework/ui/WorkAreaFit.h"
 
-#include <QRect>
 #include <QWidget>
 
 #include <algorithm>
@@ -34,27 +33,6 @@ GdiPageSetup PreviewPage()
     GdiPageSetup page = CPrintDialog::CurrentPage();
     page.dpiX = page.dpiY = kPreviewDpi;
     return page;
-}
-
-// The preview's window opens 900 x 960 at (60, 40); where the screen's work area is
-// smaller it takes what the area holds, inside it. Once shown it has its title bar and
-// border, which go inside the area, too.
-void FitIntoWorkArea(CFrameWnd& frame)
-{
-    QWidget* widget = AfxWidgetFromHandle(frame.GetSafeHwnd());
-    if (widget == nullptr) return;
-    const QRect area = AfxAvailableScreenArea(*widget);
-    if (area.isEmpty()) return;
-    CRect outer;
-    CRect inner;
-    frame.GetWindowRect(&outer);
-    frame.GetClientRect(&inner);
-    const int excessX = std::max(0, outer.Width() - area.width());
-    const int excessY = std::max(0, outer.Height() - area.height());
-    if (excessX > 0 || excessY > 0)
-        frame.SetWindowPos(nullptr, 0, 0, inner.Width() - excessX, inner.Height() - excessY,
-                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    AfxKeepOnScreen(frame);
 }
 
 CSize PagePixels()
@@ -531,9 +509,11 @@ BOOL AfxDoPrintPreview(UINT nIDResource, CView* pPrintView, const CRuntimeClass*
     view->SetZoomState(view->GetZoomState());
     view->SetCurrentPage(view->GetCurrentPage());
     view->DisableWhileOpen(mainWnd);
-    FitIntoWorkArea(*frame);
+    // The window opens 900 x 960 at (60, 40); where the screen's work area is smaller it
+    // takes what the area holds, its frame included.
+    AfxFitIntoWorkArea(*frame);
     frame->ShowWindow(SW_SHOW);
-    FitIntoWorkArea(*frame);
+    AfxFitIntoWorkArea(*frame);
     frame->UpdateWindow();
     return TRUE;
 }

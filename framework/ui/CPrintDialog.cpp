@@ -1,6 +1,7 @@
 #include "framework/ui/CPrintDialog.h"
 
 #include "framework/gdi/GdiPrintQueue.h"
+#include "framework/gdi/GdiPrintQueueLookup.h"
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CFileDialog.h"
 #include "framework/ui/CPrintInfo.h"
@@ -99,21 +100,29 @@ CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd
     if (setup.queue) m_queue = *setup.queue;
 }
 
+CPrintDialog::~CPrintDialog() = default;
+
 void CPrintDialog::SetPathName(const CString& path)
 {
     m_strPath = path;
     m_queue = CString();
 }
 
+std::vector<CPrintDialog::Queue> CPrintDialog::QueuesOf(const std::vector<GdiPrintQueueInfo>& found)
+{
+    std::vector<CPrintDialog::Queue> queues;
+    for (const GdiPrintQueueInfo& info : found)
+        queues.push_back({.name = FromQt(info.name), .location = FromQt(info.location), .isDefault = info.isDefault});
+    return queues;
+}
+
 const std::vector<CPrintDialog::Queue>& CPrintDialog::Queues() const
 {
-    if (!m_queueList) {
-        m_queueList.emplace();
-        for (const GdiPrintQueueInfo& info : GdiLookUpPrintQueues())
-            m_queueList->push_back({.name = FromQt(info.name), .location = FromQt(info.location), .isDefault = info.isDefault});
-    }
+    if (!m_queueList) m_queueList = QueuesOf(GdiLookUpPrintQueues(GdiBeginPrintLookup()));
     return *m_queueList;
 }
+
+BOOL CPrintDialog::LookupPending() const { return m_lookup != nullptr && m_lookup->Pending() ? TRUE : FALSE; }
 
 CString CPrintDialog::GetQueueName() const
 {
@@ -166,37 +175,73 @@ HDC CPrintDialog::CreatePrinterDC() const
     return dc.Detach();
 }
 
-void CPrintDialog::FillPrinters()
+void CPrintDialog::ShowPrinters(std::vector<Queue> queues, int selected)
 {
-    // A queue gone since it was chosen gives way to the default one, and that to the file.
-    const CString chosen = GetQueueName();
-    const std::vector<Queue>& queues = Queues();
-    int fallback = -1;
-    m_nPrinter = -1;
-    for (int i = 0; i < int(queues.size()); ++i) {
-        if (queues[std::size_t(i)].isDefault) fallback = i;
-        if (!chosen.IsEmpty() && queues[std::size_t(i)].name == chosen) m_nPrinter = i;
-    }
-    const int pdf = int(queues.size());
-    if (m_nPrinter < 0) m_nPrinter = chosen.IsEmpty() || fallback < 0 ? pdf : fallback;
+    m_shown = std::move(queues);
+    m_nPrinter = selected;
     CString pdfName;
     if (!pdfName.LoadString(AFX_IDS_PDF_PRINTER)) pdfName = "PDF file";
     if (CWnd* control = GetDlgItem(IDC_PRINTER)) {
         WithCombo(*control, [&](CComboBox& box) {
-            for (const Queue& queue : queues) box.AddString(queue.name);
+            box.ResetContent();
+            for (const Queue& queue : m_shown) box.AddString(queue.name);
             box.AddString(pdfName);
+            box.SetCurSel(m_nPrinter);
         });
     }
+    EnableFileChoice();
 }
 
-bool CPrintDialog::PdfChosen(int printer) const { return printer < 0 || printer >= int(Queues().size()); }
+int CPrintDialog::IndexToChoose(const std::vector<Queue>& found, const std::optional<CString>& chosen)
+{
+    const int pdf = int(found.size());
+    const auto first = [&](auto matches) { return int(std::find_if(found.begin(), found.end(), matches) - found.begin()); };
+    if (chosen && chosen->IsEmpty()) return pdf;
+    // A destination gone since it was chosen gives way to the default one, and that to
+    // the file.
+    const int named = chosen ? first([&](const Queue& q) { return q.name == *chosen; }) : pdf;
+    return named < pdf ? named : first([](const Queue& q) { return q.isDefault; });
+}
 
-void CPrintDialog::OnPrinterChanged()
+void CPrintDialog::OnQueuesFound(std::vector<Queue> queues)
+{
+    m_queueList = std::move(queues);
+    if (GetSafeHwnd() == nullptr) return;
+    // What the user chose while the dialog waited stays; else the choice made before.
+    std::optional<CString> chosen = m_queue;
+    if (m_userChosePrinter) {
+        const int printer = SelectedPrinter();
+        chosen = PdfChosen(printer) ? CString() : m_shown[std::size_t(printer)].name;
+    }
+    ShowPrinters(*m_queueList, IndexToChoose(*m_queueList, chosen));
+}
+
+bool CPrintDialog::PdfChosen(int printer) const { return printer < 0 || printer >= int(m_shown.size()); }
+
+int CPrintDialog::SelectedPrinter()
 {
     int printer = m_nPrinter;
     if (CWnd* control = GetDlgItem(IDC_PRINTER)) WithCombo(*control, [&](CComboBox& box) { printer = box.GetCurSel(); });
+    return printer;
+}
+
+void CPrintDialog::EnableFileChoice()
+{
+    const bool pdf = PdfChosen(SelectedPrinter());
     for (const int id : {IDC_FILE, IDC_BROWSE})
-        if (CWnd* control = GetDlgItem(id)) control->EnableWindow(PdfChosen(printer));
+        if (CWnd* control = GetDlgItem(id)) control->EnableWindow(pdf);
+}
+
+void CPrintDialog::OnPrinterChanged()
+{
+    m_userChosePrinter = true;
+    EnableFileChoice();
+}
+
+void CPrintDialog::OnDestroy()
+{
+    m_lookup.reset(); // an answer still to come finds no dialog to fill
+    CDialog::OnDestroy();
 }
 
 BOOL CPrintDialog::OnInitDialog()
@@ -212,9 +257,18 @@ BOOL CPrintDialog::OnInitDialog()
             for (const Paper& p : kPapers) paper.AddString(p.name);
         });
     }
-    FillPrinters();
+    m_userChosePrinter = false;
     const BOOL result = CDialog::OnInitDialog();
-    OnPrinterChanged();
+    if (m_queueList) {
+        OnQueuesFound(*m_queueList);
+    } else {
+        // Until the print system answers: the printer chosen before, and the file.
+        std::vector<Queue> known;
+        if (m_queue && !m_queue->IsEmpty()) known.push_back({.name = *m_queue, .location = CString(), .isDefault = false});
+        ShowPrinters(std::move(known), 0);
+        m_lookup = std::make_unique<GdiPrintQueueLookup>(
+            [this](std::vector<GdiPrintQueueInfo> found) { OnQueuesFound(QueuesOf(found)); });
+    }
     if (m_pd.Flags & PD_NOPAGENUMS) {
         for (const int id : {IDC_PAGES, IDC_FROM, IDC_TO})
             if (CWnd* control = GetDlgItem(id)) control->EnableWindow(FALSE);
@@ -254,7 +308,7 @@ void CPrintDialog::OnOK()
 {
     if (!UpdateData(TRUE)) return;
     PrinterSetup& setup = AfxGetPrinterSetup();
-    m_queue = PdfChosen(m_nPrinter) ? CString() : Queues()[std::size_t(m_nPrinter)].name;
+    m_queue = PdfChosen(m_nPrinter) ? CString() : m_shown[std::size_t(m_nPrinter)].name;
     setup.queue = m_queue;
     setup.path = m_strPath;
     if (m_bSetupOnly) {

@@ -1,14 +1,20 @@
 #pragma once
 // The print dialog and the print set-up dialog. The printer is one of the print system's
-// queues (the default one until the user chooses) or a PDF file, whose name the dialogs
-// then ask for; the print dialog asks for the pages (all, or from-to within the run's
-// range) and the number of copies, the set-up dialog for the paper and its orientation.
+// destinations (the default one until the user chooses) or a PDF file, whose name the
+// dialogs then ask for. A dialog opens at once, with the PDF file and the printer chosen
+// before, and lists the destinations when the print system has answered. The print
+// dialog asks for the pages (all, or from-to within the run's range) and the number of
+// copies, the set-up dialog for the paper and its orientation.
 // The last choices are kept for the whole program in the printer set-up.
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CDialog.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+class GdiPrintQueueLookup;
+struct GdiPrintQueueInfo;
 
 constexpr DWORD PD_ALLPAGES = 0x0000;
 constexpr DWORD PD_SELECTION = 0x0001;
@@ -65,6 +71,7 @@ public:
 
     explicit CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags = PD_ALLPAGES | PD_NOSELECTION,
                           CWnd* pParentWnd = nullptr);
+    ~CPrintDialog() override;
 
     PRINTDLG m_pd;
 
@@ -96,30 +103,49 @@ public:
     void SetPathName(const CString& path);
     void SetQueueName(const CString& queue) { m_queue = queue; }
 
+    // The print system has not answered the dialog's question for its destinations yet.
+    BOOL LookupPending() const;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+    afx_msg void OnDestroy() override;
     afx_msg void OnBrowse();
     afx_msg void OnPrinterChanged();
-    // The queues and the PDF file into the printer box, the chosen one selected.
-    void FillPrinters();
-    // The printer box's index names the PDF file (or nothing).
-    bool PdfChosen(int printer) const;
+    // The file is asked for only while the PDF file is the printer.
+    void EnableFileChoice();
 
     struct Queue {
         CString name;
         CString location;
         bool isDefault = false;
     };
-    // The print system's queues in the printer box's order (the PDF file follows them),
-    // asked for once per dialog: a print server out of reach costs one short wait, not one
-    // per question.
+    static std::vector<Queue> QueuesOf(const std::vector<GdiPrintQueueInfo>& found);
+    // Lists what the print system answered, the PDF file after it, and chooses the
+    // printer the user chose meanwhile, else the one chosen before, else the default.
+    void OnQueuesFound(std::vector<Queue> queues);
+    // The destinations and the PDF file into the printer box, the one at index selected.
+    void ShowPrinters(std::vector<Queue> queues, int selected);
+    // The entry of the destinations to choose: the PDF file's (one past them) for an
+    // empty name.
+    static int IndexToChoose(const std::vector<Queue>& found, const std::optional<CString>& chosen);
+    // The printer box's index names the PDF file (or nothing).
+    bool PdfChosen(int printer) const;
+    // The printer box's selection.
+    int SelectedPrinter();
+    // The print system's destinations, asked for at once where no dialog can wait for
+    // them (printing without a dialog), once per dialog object.
     const std::vector<Queue>& Queues() const;
 
     BOOL m_bSetupOnly;
-    // Decided when first needed: the session's choice, else the default queue.
+    // Decided when first needed: the session's choice, else the default destination.
     mutable std::optional<CString> m_queue;
+    // The print system's answer, once it came.
     mutable std::optional<std::vector<Queue>> m_queueList;
+    // The destinations in the printer box's order (the PDF file follows them).
+    std::vector<Queue> m_shown;
+    std::unique_ptr<GdiPrintQueueLookup> m_lookup;
+    bool m_userChosePrinter = false;
     int m_nPrinter = 0;
     CString m_strPath;
     int m_nRange = 0; // 0 all, 1 selection, 2 pages

@@ -38,12 +38,48 @@ struct PrintQueueSpec {
     std::string location;
 };
 
+// An instance: a queue under another name with options of its own for every job.
+struct PrintInstanceSpec {
+    std::string queue;
+    std::string instance;
+    std::string options; // as lpoptions writes them: "sides=two-sided-long-edge media=A5"
+    bool isDefault = false;
+};
+
+// libcups reads where the system's option file lies once per thread, when the thread
+// first asks it anything, so the folder is named before the tests run. It keeps the
+// machine's option file out of every test of the process, too.
+class PrintOptionsFolder {
+public:
+    static const std::filesystem::path& Path()
+    {
+        static const PrintOptionsFolder folder;
+        return folder.m_path;
+    }
+
+private:
+    PrintOptionsFolder()
+    {
+        char pattern[] = "/tmp/taliso-lpoptions-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr) return;
+        m_path = pattern;
+        ::setenv("CUPS_SERVERROOT", pattern, 1);
+    }
+    ~PrintOptionsFolder()
+    {
+        std::error_code error;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, error);
+    }
+    std::filesystem::path m_path;
+};
+inline const bool kPrintOptionsFolderNamed = !PrintOptionsFolder::Path().empty();
+
 class PrintScheduler {
 public:
     static constexpr const char* kCupsd = "/usr/sbin/cupsd";
     static constexpr const char* kCupsExec = "/usr/lib/cups/daemon/cups-exec";
 
-    explicit PrintScheduler(const std::vector<PrintQueueSpec>& queues)
+    explicit PrintScheduler(const std::vector<PrintQueueSpec>& queues, const std::vector<PrintInstanceSpec>& instances = {})
     {
         namespace fs = std::filesystem;
         if (const char* old = std::getenv("CUPS_SERVER")) m_oldServer = old;
@@ -60,11 +96,13 @@ public:
             return;
         }
         WriteFiles(queues);
+        SetInstances(instances);
         Start();
     }
     ~PrintScheduler()
     {
         Stop();
+        SetInstances({});
         if (m_oldServer) ::setenv("CUPS_SERVER", m_oldServer->c_str(), 1);
         else ::unsetenv("CUPS_SERVER");
         cupsSetServer(nullptr);
@@ -132,10 +170,34 @@ public:
         }
     }
 
+    // The instances the print system knows from now on, replacing those before.
+    void SetInstances(const std::vector<PrintInstanceSpec>& instances) const
+    {
+        const std::filesystem::path file = PrintOptionsFolder::Path() / "lpoptions";
+        std::error_code error;
+        std::filesystem::remove(file, error);
+        if (instances.empty()) return;
+        std::ostringstream lines;
+        for (const PrintInstanceSpec& i : instances)
+            lines << (i.isDefault ? "Default " : "Dest ") << i.queue << "/" << i.instance << " " << i.options << "\n";
+        Write(file, lines.str());
+    }
+
+    // The scheduler stops answering (its socket still takes connections), and goes on.
+    void Pause() const
+    {
+        if (m_pid > 0) ::kill(m_pid, SIGSTOP);
+    }
+    void Resume() const
+    {
+        if (m_pid > 0) ::kill(m_pid, SIGCONT);
+    }
+
     // The scheduler goes away (asked first, then killed); waits a bounded time.
     void Stop()
     {
         if (m_pid <= 0) return;
+        Resume();
         ::kill(m_pid, SIGTERM);
         if (!Reaped(std::chrono::seconds(5))) {
             ::kill(m_pid, SIGKILL);

@@ -2,18 +2,23 @@
 // in both orientations, at every zoom state with one and two pages, the bars settle at
 // every size of the window (showing a bar must never make it unneeded and so re-enter
 // the layout without end) and show exactly what does not fit; the window opens inside
-// the screen's work area.
+// the screen's work area, with its frame as a window manager draws it.
 #include "tests/framework/ui/PreviewLayoutCheck.h"
 #include "framework/ui/CPrintDialog.h"
 #include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowManager.h"
 #include "support/LanguageScripts.h"
+#include "support/ManagedDisplay.h"
 
 #include <QCoreApplication>
 #include <QRect>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -162,6 +167,54 @@ TEST_F(PreviewLayoutTest, TheWindowOpensInsideTheWorkArea)
                                       << " x " << area.height();
     // Where the screen has room the window keeps its usual place and size.
     if (area.contains(QRect(60, 40, 900, 960))) EXPECT_EQ(shown, QRect(60, 40, 900, 960));
+    EXPECT_EQ(PreviewBarFault(*preview), "");
+}
+
+std::string Describe(const QRect& r)
+{
+    std::ostringstream text;
+    text << r.x() << "," << r.y() << " " << r.width() << " x " << r.height();
+    return text.str();
+}
+
+// Lets the event loop run for a while, as the window manager's answers come.
+void RunFor(std::chrono::milliseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// On a 1366 x 768 screen the window, 960 high, must shrink; the frame the manager adds
+// after the window is shown is part of what has to fit.
+TEST_F(PreviewLayoutTest, UnderAWindowManagerTheFrameAsItIsDrawnFitsTheScreen)
+{
+    if (!ManagedDisplay::ManagedDisplayChild()) {
+        const ManagedDisplay display(1366, 768);
+        ASSERT_TRUE(display.Running()) << display.Error();
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        EXPECT_TRUE(display.RunOnDisplay(std::string(test->test_suite_name()) + "." + test->name(), std::chrono::seconds(60)))
+            << "the preview's frame left the screen; the run on the display tells more";
+        return;
+    }
+    const auto managerEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!AfxWindowManagerRuns() && std::chrono::steady_clock::now() < managerEnd) RunFor(std::chrono::milliseconds(50));
+    ASSERT_TRUE(AfxWindowManagerRuns());
+    CPreviewView* preview = Open();
+    ASSERT_NE(preview, nullptr);
+    QWidget* widget = AfxWidgetFromHandle(preview->GetParentFrame()->GetSafeHwnd());
+    // The platform's own account of the frame, as the manager reported it.
+    const QWindow* frame = widget->windowHandle();
+    ASSERT_NE(frame, nullptr);
+    const auto framedEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (frame->frameMargins().isNull() && std::chrono::steady_clock::now() < framedEnd)
+        RunFor(std::chrono::milliseconds(50));
+    ASSERT_FALSE(frame->frameMargins().isNull()) << "the manager drew no frame";
+    RunFor(std::chrono::milliseconds(1000)); // the fit and the manager's answer to it
+    const QRect area = AfxAvailableScreenArea(*widget);
+    const QRect outer = frame->frameGeometry();
+    EXPECT_TRUE(area.contains(outer)) << "frame " << Describe(outer) << " in " << Describe(area);
+    EXPECT_EQ(outer.height(), area.height()) << "it takes the height the screen has";
+    EXPECT_EQ(outer.topLeft(), QPoint(60, area.top())) << "it moves up only as far as it must";
     EXPECT_EQ(PreviewBarFault(*preview), "");
 }
 

@@ -1,8 +1,9 @@
-// Printing to the print system's queues, against a scheduler of the test's own: the
-// dialogs list its queues, a job's pages come out of the queue's device with the paper,
-// orientation and copies asked of the queue, a job that is cancelled or that the queue
-// refuses or drops ends cleanly on both sides, and a print server out of reach costs the
-// dialogs one short look-up and leaves the PDF file.
+// Printing to the print system's destinations, against a scheduler of the test's own:
+// the dialogs list its queues and their instances as soon as it answers, and open without
+// waiting for it; a job's pages come out of the queue's device with the paper,
+// orientation and copies asked of the queue and the options of the instance printed to;
+// a job that is cancelled or that the queue refuses or drops ends cleanly on both sides,
+// and a print server out of reach costs the dialogs nothing and leaves the PDF file.
 #include "PdfText.h"
 #include "ScreenshotFolder.h"
 #include "SheetPrinter.h"
@@ -18,15 +19,19 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -131,6 +136,31 @@ int ComboSelection(CWnd& combo)
     return selected;
 }
 
+std::string ComboSelectedText(CWnd& combo)
+{
+    const std::vector<std::string> texts = ComboTexts(combo);
+    const int selected = ComboSelection(combo);
+    return selected >= 0 && selected < int(texts.size()) ? texts[std::size_t(selected)] : std::string();
+}
+
+// Whether the print dialog still waits for the print system's answer.
+bool LookupPending(CWnd& dialog)
+{
+    auto* print = dynamic_cast<CPrintDialog*>(&dialog);
+    return print != nullptr && print->LookupPending();
+}
+
+// Lets the dialog's event loop run until the print system's answer has come (10 s at most).
+bool AwaitDestinations(CWnd& dialog)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (LookupPending(dialog) && std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return !LookupPending(dialog);
+}
+
 void ChoosePrinter(CWnd& dialog, int index)
 {
     CWnd* combo = dialog.GetDlgItem(CPrintDialog::IDC_PRINTER);
@@ -184,7 +214,8 @@ protected:
     LanguageScripts texts{"framework.rc", "printing.rc"};
     PrintScheduler scheduler{{{"Archive", true, false, "Basement"},
                               {"Office", true, true, "Room 12"},
-                              {"Closed", false, false, ""}}};
+                              {"Closed", false, false, ""}},
+                             {{"Office", "Draft", "sides=two-sided-long-edge media=A5"}}};
     ScriptedUi ui;
     CWnd parent;
     PrinterSetup savedSetup;
@@ -199,7 +230,9 @@ TEST_F(PrintQueueTest, DialogsListTheQueuesWithTheDefaultChosenAndKeepTheChoice)
     ui.QueueModal([&](CWnd& dialog) {
         CWnd* printers = dialog.GetDlgItem(CPrintDialog::IDC_PRINTER);
         ASSERT_NE(printers, nullptr);
-        EXPECT_EQ(ComboTexts(*printers), (std::vector<std::string>{"Archive", "Closed", "Office", "PDF file"}));
+        ASSERT_TRUE(AwaitDestinations(dialog));
+        EXPECT_EQ(ComboTexts(*printers),
+                  (std::vector<std::string>{"Archive", "Closed", "Office", "Office/Draft", "PDF file"}));
         EXPECT_EQ(ComboSelection(*printers), 2);
         // The file is asked for only while the PDF file is the printer.
         EXPECT_FALSE(dialog.GetDlgItem(CPrintDialog::IDC_FILE)->IsWindowEnabled());
@@ -210,7 +243,7 @@ TEST_F(PrintQueueTest, DialogsListTheQueuesWithTheDefaultChosenAndKeepTheChoice)
             shots.Save(box->view()->window()->grab().toImage(), "print-dialog-printers.png");
             box->hidePopup();
         }
-        ChoosePrinter(dialog, 3);
+        ChoosePrinter(dialog, 4);
         EXPECT_TRUE(dialog.GetDlgItem(CPrintDialog::IDC_FILE)->IsWindowEnabled());
         ChoosePrinter(dialog, 0);
         EXPECT_FALSE(dialog.GetDlgItem(CPrintDialog::IDC_FILE)->IsWindowEnabled());
@@ -223,6 +256,8 @@ TEST_F(PrintQueueTest, DialogsListTheQueuesWithTheDefaultChosenAndKeepTheChoice)
     // The set-up dialog of the same session offers the queue chosen before.
     CPrintDialog setup(TRUE);
     ui.QueueModal([&](CWnd& dialog) {
+        EXPECT_EQ(ComboSelectedText(*dialog.GetDlgItem(CPrintDialog::IDC_PRINTER)), "Archive");
+        ASSERT_TRUE(AwaitDestinations(dialog));
         EXPECT_EQ(ComboSelection(*dialog.GetDlgItem(CPrintDialog::IDC_PRINTER)), 0);
         shots.Save(AfxWidgetFromHandle(dialog.GetSafeHwnd())->grab().toImage(), "print-setup-dialog.png");
         dialog.SendMessage(WM_COMMAND, IDCANCEL);
@@ -237,12 +272,62 @@ TEST_F(PrintQueueTest, WithoutPrintersOnlyThePdfFileIsOffered)
     CPrintInfo info;
     ui.QueueModal([](CWnd& dialog) {
         CWnd* printers = dialog.GetDlgItem(CPrintDialog::IDC_PRINTER);
+        ASSERT_TRUE(AwaitDestinations(dialog));
         EXPECT_EQ(ComboTexts(*printers), std::vector<std::string>{"PDF file"});
         EXPECT_EQ(ComboSelection(*printers), 0);
         EXPECT_TRUE(dialog.GetDlgItem(CPrintDialog::IDC_FILE)->IsWindowEnabled());
         dialog.SendMessage(WM_COMMAND, IDCANCEL);
     });
     EXPECT_FALSE(AfxDoPreparePrinting(&info));
+}
+
+TEST_F(PrintQueueTest, TheDialogOpensBeforeThePrintSystemAnswersAndListsWhatItAnswers)
+{
+    const std::vector<std::string> all{"Archive", "Closed", "Office", "Office/Draft", "PDF file"};
+    struct Case {
+        const char* what;
+        std::optional<const char*> before; // the session's choice; "" the file
+        std::vector<std::string> waiting;  // the box while the answer is still to come
+        std::optional<int> userChooses;    // an entry of that box, chosen while waiting
+        const char* chosen;                // once the answer came
+        bool draftIsUsersDefault = false;  // `lpoptions -d Office/Draft`
+    };
+    const Case cases[] = {
+        {"no choice yet: the default", std::nullopt, {"PDF file"}, std::nullopt, "Office"},
+        {"no choice yet: the user's default", std::nullopt, {"PDF file"}, std::nullopt, "Office/Draft", true},
+        {"a queue chosen before", "Archive", {"Archive", "PDF file"}, std::nullopt, "Archive"},
+        {"an instance chosen before", "Office/Draft", {"Office/Draft", "PDF file"}, std::nullopt, "Office/Draft"},
+        {"the file chosen before", "", {"PDF file"}, std::nullopt, "PDF file"},
+        {"a queue gone since: the default", "Removed", {"Removed", "PDF file"}, std::nullopt, "Office"},
+        {"the file chosen while waiting", "Archive", {"Archive", "PDF file"}, 1, "PDF file"},
+        {"the file chosen while waiting, nothing before", std::nullopt, {"PDF file"}, 0, "PDF file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AfxGetPrinterSetup().queue.reset();
+        if (c.before) AfxGetPrinterSetup().queue = CString(*c.before);
+        scheduler.SetInstances({{"Office", "Draft", "sides=two-sided-long-edge media=A5", c.draftIsUsersDefault}});
+        CPrintInfo info;
+        // The scheduler takes the dialog's question and keeps it unanswered.
+        scheduler.Pause();
+        ui.QueueModal([&](CWnd& dialog) {
+            CWnd* printers = dialog.GetDlgItem(CPrintDialog::IDC_PRINTER);
+            EXPECT_TRUE(LookupPending(dialog));
+            EXPECT_EQ(ComboTexts(*printers), c.waiting);
+            EXPECT_EQ(ComboSelection(*printers), 0);
+            if (c.userChooses) ChoosePrinter(dialog, *c.userChooses);
+            scheduler.Resume();
+            ASSERT_TRUE(AwaitDestinations(dialog));
+            EXPECT_EQ(ComboTexts(*printers), all);
+            EXPECT_EQ(ComboSelectedText(*printers), c.chosen);
+            EXPECT_EQ(dialog.GetDlgItem(CPrintDialog::IDC_FILE)->IsWindowEnabled(), std::string(c.chosen) == "PDF file");
+            dialog.SendMessage(WM_COMMAND, IDOK);
+        });
+        ASSERT_TRUE(AfxDoPreparePrinting(&info));
+        scheduler.Resume();
+        EXPECT_EQ(std::string(info.m_pPD->GetPrinterName().c_str()), c.chosen);
+    }
+    EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 
 TEST_F(PrintQueueTest, PagesGoToTheQueueAsOneJobAndComeOutPageByPage)
@@ -353,21 +438,26 @@ TEST_F(PrintQueueTest, AFailingQueueEndsTheJobWithTheFailureMessage)
     }
 }
 
-TEST_F(PrintQueueTest, TheJobAsksTheQueueForThePaperTheOrientationAndTheCopies)
+TEST_F(PrintQueueTest, TheJobAsksTheQueueForThePaperTheOrientationTheCopiesAndTheInstancesOptions)
 {
     ASSERT_TRUE(PdfToolsAvailable()) << "poppler-utils missing (scripts/install-deps.sh installs them)";
     struct Case {
         const char* what;
+        const char* destination;
         int width, height; // 0.01 mm, as the set-up keeps it
         BOOL landscape;
         UINT copies;
         const char* media;
         const char* pageSize; // of the document sent, in points
+        const char* sides;    // what the instance asks for; the queue's own asks nothing
     };
     const Case cases[] = {
-        {"A5 landscape, two copies", 14800, 21000, TRUE, 2, "A5", "595 x 420 pts (A5)"},
-        {"A4 portrait, one copy", 21000, 29700, FALSE, 1, "A4", "595 x 842 pts (A4)"},
-        {"Letter portrait, three copies", 21590, 27940, FALSE, 3, "Letter", "612 x 792 pts (letter)"},
+        {"A5 landscape, two copies", "Office", 14800, 21000, TRUE, 2, "A5", "595 x 420 pts (A5)", ""},
+        {"A4 portrait, one copy", "Office", 21000, 29700, FALSE, 1, "A4", "595 x 842 pts (A4)", ""},
+        {"Letter portrait, three copies", "Office", 21590, 27940, FALSE, 3, "Letter", "612 x 792 pts (letter)", ""},
+        // The instance's paper gives way to the paper the program asks for.
+        {"an instance, A4 portrait", "Office/Draft", 21000, 29700, FALSE, 1, "A4", "595 x 842 pts (A4)",
+         "two-sided-long-edge"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,12 +465,13 @@ TEST_F(PrintQueueTest, TheJobAsksTheQueueForThePaperTheOrientationAndTheCopies)
         AfxGetPrinterSetup().page.paperHeight = c.height;
         AfxGetPrinterSetup().landscape = c.landscape;
         SheetPrinter client;
-        ASSERT_EQ(Print(client, "Office", 2, c.copies), PrintJobResult::Printed);
+        ASSERT_EQ(Print(client, c.destination, 2, c.copies), PrintJobResult::Printed);
         EXPECT_EQ(scheduler.WaitForLastJob("Office"), IPP_JSTATE_COMPLETED);
         const std::map<std::string, std::string> options = scheduler.JobOptions("Office");
         EXPECT_EQ(options.count("media") ? options.at("media") : "", c.media);
         EXPECT_EQ(options.count("landscape") ? options.at("landscape") : "false", c.landscape ? "true" : "false");
         EXPECT_EQ(options.count("copies") ? options.at("copies") : "", std::to_string(c.copies));
+        EXPECT_EQ(options.count("sides") ? options.at("sides") : "", c.sides);
         // The queue makes the copies: the document holds each page once.
         EXPECT_EQ(client.pages, (std::vector<UINT>{1, 2}));
         const std::string out = scheduler.OutputPath("Office");
@@ -396,12 +487,17 @@ TEST_F(PrintQueueTest, AServerOutOfReachIsAskedOnceAShortWhileAndThePdfFileStays
     ASSERT_TRUE(PdfToolsAvailable()) << "poppler-utils missing (scripts/install-deps.sh installs them)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::pair<const char*, ServerOutOfReach::Kind> cases[] = {
-        {"refuses connections", ServerOutOfReach::Kind::Refuses},
-        {"takes no connection", ServerOutOfReach::Kind::TakesNoConnection},
-        {"never answers", ServerOutOfReach::Kind::NeverAnswers},
+    struct Case {
+        const char* what;
+        ServerOutOfReach::Kind kind;
+        bool holdsTheQuestion; // the look-up waits, and the dialog does not
     };
-    for (const auto& [what, kind] : cases) {
+    const Case cases[] = {
+        {"refuses connections", ServerOutOfReach::Kind::Refuses, false},
+        {"takes no connection", ServerOutOfReach::Kind::TakesNoConnection, true},
+        {"never answers", ServerOutOfReach::Kind::NeverAnswers, true},
+    };
+    for (const auto& [what, kind, holdsTheQuestion] : cases) {
         SCOPED_TRACE(what);
         ui.ClearMessageBoxes();
         AfxGetPrinterSetup().queue.reset();
@@ -416,6 +512,9 @@ TEST_F(PrintQueueTest, AServerOutOfReachIsAskedOnceAShortWhileAndThePdfFileStays
         info.SetMaxPage(2);
         ui.QueueModal([&](CWnd& dialog) {
             CWnd* printers = dialog.GetDlgItem(CPrintDialog::IDC_PRINTER);
+            if (holdsTheQuestion) {
+                EXPECT_TRUE(LookupPending(dialog));
+            }
             EXPECT_EQ(ComboTexts(*printers), std::vector<std::string>{"PDF file"});
             EXPECT_EQ(ComboSelection(*printers), 0);
             EXPECT_TRUE(dialog.GetDlgItem(CPrintDialog::IDC_FILE)->IsWindowEnabled());
