@@ -291,6 +291,27 @@ TEST_F(FrameWndTest, ChildFrameTableComesBeforeTheMainFrameTable)
     EXPECT_EQ(app.newFiles, 1);
 }
 
+TEST_F(FrameWndTest, ActiveChildTableHoldsWhereverTheFocusIsInTheMainWindow)
+{
+    auto* doc = static_cast<AlphaDoc*>(alpha->OpenDocumentFile(nullptr));
+    ASSERT_NE(doc, nullptr);
+    AfxSetScriptedKeyState(VK_CONTROL, 0);
+    AfxSetScriptedKeyState(VK_SHIFT, 0);
+    AfxSetScriptedKeyState(VK_MENU, 0);
+    // A modal window or a print job may leave the keys to the main frame itself: the
+    // document's F5 is still the document's.
+    EXPECT_TRUE(PressKey(mainFrame->m_hWnd, WM_KEYDOWN, VK_F5));
+    Pump();
+    EXPECT_TRUE(doc->toggled);
+    EXPECT_EQ(app.appCommands, 0);
+    // Without a document window the main frame's own table answers.
+    app.CloseAllDocuments(FALSE);
+    Pump();
+    EXPECT_TRUE(PressKey(mainFrame->m_hWnd, WM_KEYDOWN, VK_F5));
+    Pump();
+    EXPECT_EQ(app.appCommands, 1);
+}
+
 TEST_F(FrameWndTest, RecentFilesReplaceThePlaceholderOfTheFileMenu)
 {
     const std::vector<Item> empty = OpenPopup(0);
@@ -444,6 +465,30 @@ TEST_F(FrameWndTest, WindowKeysStepThroughTheChildrenAndCloseTheActiveOne)
     ASSERT_NE(mainFrame->MDIGetActive(), nullptr);
     EXPECT_NE(mainFrame->MDIGetActive(), start);
     EXPECT_EQ(CWnd::GetFocus(), mainFrame->MDIGetActive()->GetActiveView()) << "the keys go on to the next window";
+}
+
+TEST_F(FrameWndTest, BackwardWindowKeyVisitsEveryWindowInTheReverseOfTheForwardOrder)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(alpha->OpenDocumentFile(nullptr), nullptr);
+    CMDIChildWnd* start = mainFrame->MDIGetActive();
+    ASSERT_NE(start, nullptr);
+    AfxWidgetFromHandle(mainFrame->m_hWnd)->activateWindow();
+    Pump();
+    auto steps = [&](Qt::KeyboardModifiers modifiers) {
+        std::vector<CMDIChildWnd*> visited;
+        for (int i = 0; i < 3; ++i) {
+            typedkeys::TypeKey(Qt::Key_F6, modifiers);
+            Pump();
+            visited.push_back(mainFrame->MDIGetActive());
+        }
+        return visited;
+    };
+    const std::vector<CMDIChildWnd*> forward = steps(Qt::ControlModifier);
+    ASSERT_EQ(std::set<CMDIChildWnd*>(forward.begin(), forward.end()).size(), 3u);
+    ASSERT_EQ(forward.back(), start);
+    const std::vector<CMDIChildWnd*> backward = steps(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(backward, (std::vector<CMDIChildWnd*>{forward[1], forward[0], start}));
 }
 
 TEST_F(FrameWndTest, ClosingAMaximisedWindowLeavesTheNextMaximisedInsideTheClient)
