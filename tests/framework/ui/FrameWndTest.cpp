@@ -252,10 +252,10 @@ TEST_F(FrameWndTest, AcceleratorKeysPostTheirCommandsBeforeTheFocusWindowSeesThe
         {"Ctrl+N", WM_KEYDOWN, 'N', true, false, true, 1, 0},
         {"N alone types", WM_KEYDOWN, 'N', false, false, false, 0, 0},
         {"Ctrl+Shift+N is another key", WM_KEYDOWN, 'N', true, true, false, 0, 0},
-        {"F5 without a child", WM_KEYDOWN, (VK_F1 + 4), false, false, true, 0, 1},
+        {"F5 without a child", WM_KEYDOWN, VK_F5, false, false, true, 0, 1},
         {"Alt+q as a character", WM_SYSCHAR, 'q', false, false, true, 0, 1},
         {"q typed without Alt", WM_CHAR, 'q', false, false, false, 0, 0},
-        {"key up never translates", WM_KEYUP, (VK_F1 + 4), false, false, false, 0, 0},
+        {"key up never translates", WM_KEYUP, VK_F5, false, false, false, 0, 0},
     };
     for (const Case& c : cases) {
         app.newFiles = 0;
@@ -280,7 +280,7 @@ TEST_F(FrameWndTest, ChildFrameTableComesBeforeTheMainFrameTable)
     AfxSetScriptedKeyState(VK_MENU, 0);
     // F5 in the view: the child's table maps it to the document's toggle, not the
     // main frame's command.
-    EXPECT_TRUE(PressKey(ViewOf(doc)->m_hWnd, WM_KEYDOWN, (VK_F1 + 4)));
+    EXPECT_TRUE(PressKey(ViewOf(doc)->m_hWnd, WM_KEYDOWN, VK_F5));
     Pump();
     EXPECT_TRUE(doc->toggled);
     EXPECT_EQ(app.appCommands, 0);
@@ -427,14 +427,22 @@ void TypeKey(HWND target, Qt::KeyboardModifiers modifiers, Qt::Key key)
     Pump();
 }
 
+// Three document windows in the active main window; the last one opened is active.
+CMDIChildWnd* OpenThreeWindows(CDocTemplate* docTemplate, CMDIFrameWnd* frame)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (docTemplate->OpenDocumentFile(nullptr) == nullptr)
+            return nullptr;
+    }
+    AfxWidgetFromHandle(frame->m_hWnd)->activateWindow();
+    Pump();
+    return frame->MDIGetActive();
+}
+
 TEST_F(FrameWndTest, WindowKeysStepThroughTheChildrenAndCloseTheActiveOne)
 {
-    for (int i = 0; i < 3; ++i)
-        ASSERT_NE(alpha->OpenDocumentFile(nullptr), nullptr);
-    CMDIChildWnd* start = mainFrame->MDIGetActive();
+    CMDIChildWnd* start = OpenThreeWindows(alpha, mainFrame);
     ASSERT_NE(start, nullptr);
-    AfxWidgetFromHandle(mainFrame->m_hWnd)->activateWindow();
-    Pump();
     auto focusWindow = [&] { return mainFrame->MDIGetActive()->GetActiveView()->m_hWnd; };
 
     // Ctrl+F6 visits every window and comes back; Ctrl+Shift+F6 goes back one.
@@ -469,12 +477,8 @@ TEST_F(FrameWndTest, WindowKeysStepThroughTheChildrenAndCloseTheActiveOne)
 
 TEST_F(FrameWndTest, BackwardWindowKeyVisitsEveryWindowInTheReverseOfTheForwardOrder)
 {
-    for (int i = 0; i < 3; ++i)
-        ASSERT_NE(alpha->OpenDocumentFile(nullptr), nullptr);
-    CMDIChildWnd* start = mainFrame->MDIGetActive();
+    CMDIChildWnd* start = OpenThreeWindows(alpha, mainFrame);
     ASSERT_NE(start, nullptr);
-    AfxWidgetFromHandle(mainFrame->m_hWnd)->activateWindow();
-    Pump();
     auto steps = [&](Qt::KeyboardModifiers modifiers) {
         std::vector<CMDIChildWnd*> visited;
         for (int i = 0; i < 3; ++i) {
