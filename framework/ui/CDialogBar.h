@@ -6,6 +6,8 @@
 #include "framework/core/CRect.h"
 #include "framework/ui/CControlBar.h"
 
+#include <vector>
+
 class CDialogBar : public CControlBar {
     DECLARE_DYNAMIC(CDialogBar)
 public:
@@ -16,17 +18,30 @@ public:
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler) override;
-    // While the focus is in the bar: Escape gives it back to the frame's active view,
-    // and the bar's labels take their access keys.
+    // The keyboard of a dialog while the focus is in the bar: Tab and Shift+Tab go round
+    // its tab stops and the frame's active view, Return presses the focused button,
+    // Escape gives the focus back to the view, and the bar's labels and buttons take
+    // their access keys.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-private:
-    bool ReturnFocusToView();
+    // Puts the keyboard focus on the first tab stop (the last with bLast), as Tab does;
+    // FALSE when the bar has none.
+    BOOL FocusTabStop(BOOL bLast);
 
 protected:
+    // Escape with the focus in the bar; TRUE when it was used.
+    virtual BOOL OnEscapeKey();
     BOOL OnEraseBkgnd(CDC* pDC) override;
 
     CSize m_sizeDefault; // the template's size in pixels
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    bool ReturnFocusToView();
+    // The controls Tab stops at: shown, enabled, with WS_TABSTOP, in tab order.
+    std::vector<HWND> TabStops() const;
+    bool TranslateBarKey(const MSG& msg);
+    void MoveFocus(bool backwards);
+    bool PressFocusedButton(HWND focus);
 };

@@ -8,10 +8,12 @@
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/WindowHandle.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPointer>
 
 #include <algorithm>
 #include <memory>
@@ -37,6 +39,67 @@ namespace {
 // Size of a frame placed "by the system".
 constexpr int kDefaultWidth = 800;
 constexpr int kDefaultHeight = 600;
+
+// Keeps a top-level frame's keyboard where it was. Disabling a frame takes the focus out
+// of it, and a window that goes may leave none behind; when the frame is enabled or
+// activated again with the focus not inside it, the window inside that last had the focus
+// gets it back (the active view when that one is gone).
+class FrameFocusKeeper final : public QObject {
+public:
+    FrameFocusKeeper(QWidget* window, HWND hWndFrame) : QObject(window), m_window(window), m_hWndFrame(hWndFrame)
+    {
+        window->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now != nullptr && now != m_window && m_window->isAncestorOf(now))
+                m_last = now;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && (event->type() == QEvent::WindowActivate || event->type() == QEvent::EnabledChange))
+            GiveFocusBack();
+        return false;
+    }
+
+private:
+    void GiveFocusBack()
+    {
+        if (!m_window->isActiveWindow() || !m_window->isEnabled() || FocusIsInside())
+            return;
+        if (QWidget* target = Target())
+            target->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    bool FocusIsInside() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && focus != m_window && m_window->isAncestorOf(focus);
+    }
+
+    QWidget* Target() const
+    {
+        if (Reachable(m_last))
+            return m_last;
+        if (!AfxIsLiveHandle(m_hWndFrame))
+            return nullptr;
+        auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_hWndFrame));
+        CFrameWnd* active = frame != nullptr ? frame->GetActiveFrame() : nullptr;
+        CView* view = active != nullptr ? active->GetActiveView() : nullptr;
+        QWidget* widget = view != nullptr ? AfxWidgetFromHandle(view->GetSafeHwnd()) : nullptr;
+        return Reachable(widget) ? widget : nullptr;
+    }
+
+    bool Reachable(const QWidget* widget) const
+    {
+        return widget != nullptr && widget->window() == m_window && widget->isVisible() && widget->isEnabled();
+    }
+
+    QWidget* m_window;
+    HWND m_hWndFrame;
+    QPointer<QWidget> m_last;
+};
 
 } // namespace
 
@@ -118,6 +181,8 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_hWnd->menu = m_hMenuDefault;
         DrawMenuBar();
     }
+    if (QWidget* widget = AfxWidgetFromHandle(m_hWnd); widget != nullptr && widget->isWindow())
+        new FrameFocusKeeper(widget, m_hWnd); // owned by the widget
     auto* context = lpCreateStruct != nullptr ? static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams) : nullptr;
     if (!OnCreateClient(lpCreateStruct, context))
         return -1;

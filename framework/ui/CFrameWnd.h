@@ -1,7 +1,10 @@
 #pragma once
 // Frame windows: a top-level window (or MDI child) that holds a menu, a client window
 // (a view, a splitter or the MDI client) and knows its active view. Commands entering a
-// frame go to the active view (and through it the document), then to the frame.
+// frame go to the active view (and through it the document), then to the frame. A
+// top-level frame keeps its keyboard: when it is enabled or activated again without the
+// focus inside it (disabled by a print job, left by a modal window), the window that
+// last had the focus there gets it back.
 #include "framework/core/CString.h"
 #include "framework/core/ResourceScript.h"
 #include "framework/ui/CMenu.h"

@@ -36,8 +36,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT kMdiClientId = 0xE900; // AFX_IDW_PANE_FIRST, the first pane's id
-constexpr int kKeyF4 = VK_F1 + 3;
-constexpr int kKeyF6 = VK_F1 + 5;
 
 const char* MdiClientClass()
 {
@@ -261,18 +259,25 @@ void CMDIFrameWnd::MDIRestore(CWnd* pWnd)
 
 void CMDIFrameWnd::MDINext()
 {
-    if (QMdiArea* area = AreaOf(m_hWndMDIClient)) {
-        area->activateNextSubWindow();
-        OnActiveChildChanged(ChildOf(area->currentSubWindow()));
-    }
+    MDIStep(+1);
 }
 
 void CMDIFrameWnd::MDIPrev()
 {
-    if (QMdiArea* area = AreaOf(m_hWndMDIClient)) {
-        area->activatePreviousSubWindow();
-        OnActiveChildChanged(ChildOf(area->currentSubWindow()));
-    }
+    MDIStep(-1);
+}
+
+// Both directions walk one fixed ring, the windows in the order they were opened, so
+// that backwards visits every window forwards does, in reverse.
+void CMDIFrameWnd::MDIStep(int direction)
+{
+    const std::vector<CMDIChildWnd*> ring = GetMDIChildren();
+    if (ring.empty())
+        return;
+    const auto at = std::find(ring.begin(), ring.end(), MDIGetActive());
+    const std::ptrdiff_t count = std::ptrdiff_t(ring.size());
+    const std::ptrdiff_t from = at == ring.end() ? (direction > 0 ? count - 1 : 0) : at - ring.begin();
+    MDIActivate(ring[std::size_t((from + direction % count + count) % count)]);
 }
 
 void CMDIFrameWnd::MDICascade()
@@ -470,7 +475,19 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg != nullptr && TranslateWindowKey(*pMsg))
         return TRUE;
+    if (pMsg != nullptr && TranslateActiveChildKey(*pMsg))
+        return TRUE;
     return CFrameWnd::PreTranslateMessage(pMsg);
+}
+
+// The active document's keys hold wherever the focus is in this window, in the frame
+// itself too (a modal window or a print job may have left it there).
+BOOL CMDIFrameWnd::TranslateActiveChildKey(MSG& msg)
+{
+    CMDIChildWnd* active = MDIGetActive();
+    if (active == nullptr || active->m_hWnd == nullptr || AfxTopLevelHandle(msg.hwnd) != m_hWnd)
+        return FALSE;
+    return active->PreTranslateMessage(&msg);
 }
 
 BOOL CMDIFrameWnd::TranslateWindowKey(const MSG& msg)
@@ -481,14 +498,14 @@ BOOL CMDIFrameWnd::TranslateWindowKey(const MSG& msg)
     CMDIChildWnd* active = MDIGetActive();
     if (active == nullptr || active->m_hWnd == nullptr)
         return FALSE;
-    if (msg.wParam == WPARAM(kKeyF6)) {
+    if (msg.wParam == WPARAM(VK_F6)) {
         if (down(VK_SHIFT))
             MDIPrev();
         else
             MDINext();
         return TRUE;
     }
-    if (msg.wParam == WPARAM(kKeyF4) && !down(VK_SHIFT)) {
+    if (msg.wParam == WPARAM(VK_F4) && !down(VK_SHIFT)) {
         // Posted: the key's own window may be one that the close destroys.
         active->PostMessage(WM_CLOSE);
         return TRUE;

@@ -46,7 +46,8 @@ public:
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The window keys before the accelerators: Ctrl+F6 and Ctrl+Shift+F6 step to the next
-    // and the previous child, Ctrl+F4 closes the active one as its close box would.
+    // and the previous child, Ctrl+F4 closes the active one as its close box would. Then
+    // the active child's table, wherever the focus is in the frame, then the frame's own.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // The MDI client window; derived frames may subclass it.
@@ -72,6 +73,9 @@ protected:
 
 private:
     BOOL TranslateWindowKey(const MSG& msg);
+    BOOL TranslateActiveChildKey(MSG& msg);
+    // Activates the child `direction` steps along the open windows, round at the ends.
+    void MDIStep(int direction);
 
     CMDIChildWnd* m_pLastActive = nullptr;
     bool m_bDestroying = false;

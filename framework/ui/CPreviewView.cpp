@@ -5,6 +5,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CPrintDialog.h"
 #include "framework/ui/CWinApp.h"
+#include "framework/ui/DialogWindow.h"
 #include "framework/ui/WindowHandle.h"
 #include "framework/ui/WorkAreaFit.h"
 
@@ -21,6 +22,22 @@ constexpr int kScreenDpi = 96;     // "actual size" on the screen
 constexpr int kMargin = 12;        // pixels around the pages
 constexpr int kPageGap = 16;       // pixels between two pages
 constexpr COLORREF kBackground = RGB(128, 128, 128);
+constexpr int kLinePixels = 20;    // what an arrow key or one line of the wheel scrolls
+constexpr int kWheelNotch = 120;   // the wheel's delta for one notch
+constexpr int kWheelLines = 3;     // lines one notch scrolls
+
+// The preview's tool bar: Escape closes the preview wherever the focus is in its window.
+class PreviewToolBar final : public CDialogBar {
+protected:
+    BOOL OnEscapeKey() override
+    {
+        CFrameWnd* frame = GetParentFrame();
+        if (frame == nullptr)
+            return FALSE;
+        frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        return TRUE;
+    }
+};
 
 std::map<const CView*, CPreviewView*>& OpenPreviews()
 {
@@ -60,6 +77,7 @@ BEGIN_MESSAGE_MAP(CPreviewView, CView)
     ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NUMPAGE, OnUpdateNumPageChange)
     ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMIN, OnUpdateZoomIn)
     ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMOUT, OnUpdateZoomOut)
+    ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheelMessage)
 END_MESSAGE_MAP()
 
 CPreviewView::CPreviewView() = default;
@@ -415,14 +433,78 @@ void CPreviewView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
     ScrollTo(SB_VERT, ScrollTarget(nSBCode, nPos, m_ptScroll.y, 20, client.Height(), high));
 }
 
+// Scrolls the shown pages by delta pixels along the bar while there is more of them that
+// way; at their end (or when they fit) it turns to the next or previous page instead,
+// shown from the edge it is entered at.
+void CPreviewView::ScrollOrTurn(int nBar, int delta)
+{
+    int low = 0;
+    int high = 0;
+    GetScrollRange(nBar, &low, &high);
+    const int current = nBar == SB_HORZ ? m_ptScroll.x : m_ptScroll.y;
+    if (delta > 0 ? current < high : current > low) {
+        ScrollTo(nBar, current + delta);
+        return;
+    }
+    if (delta > 0 ? !CanShowNext() : !CanShowPrevious())
+        return;
+    SetCurrentPage(delta > 0 ? m_nCurrentPage + 1 : m_nCurrentPage - 1);
+    ScrollTo(nBar, delta > 0 ? low : high);
+}
+
+CDialogBar* CPreviewView::ToolBar() const
+{
+    CFrameWnd* frame = GetSafeHwnd() != nullptr ? GetParentFrame() : nullptr;
+    return frame != nullptr ? dynamic_cast<CDialogBar*>(frame->GetDescendantWindow(AFX_IDW_PREVIEW_BAR)) : nullptr;
+}
+
+BOOL CPreviewView::PreTranslateMessage(MSG* pMsg)
+{
+    // The page takes no characters: the tool bar's access keys work from it with and
+    // without Alt, as in a dialog whose focused control takes none.
+    if (pMsg != nullptr && pMsg->hwnd == m_hWnd) {
+        if (CDialogBar* bar = ToolBar(); bar != nullptr && AfxDialogAccessKey(bar->GetSafeHwnd(), *pMsg))
+            return TRUE;
+    }
+    return CView::PreTranslateMessage(pMsg);
+}
+
 void CPreviewView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    CRect client;
+    GetClientRect(&client);
     switch (nChar) {
     case VK_ESCAPE: OnPreviewClose(); return;
-    case VK_NEXT: OnNextPage(); return;
-    case VK_PRIOR: OnPrevPage(); return;
+    case VK_TAB:
+        if (CDialogBar* bar = ToolBar(); bar != nullptr && GetKeyState(VK_CONTROL) >= 0)
+            bar->FocusTabStop(GetKeyState(VK_SHIFT) < 0);
+        return;
+    case VK_NEXT: ScrollOrTurn(SB_VERT, std::max(1, client.Height())); return;
+    case VK_PRIOR: ScrollOrTurn(SB_VERT, -std::max(1, client.Height())); return;
+    case VK_DOWN: ScrollOrTurn(SB_VERT, kLinePixels); return;
+    case VK_UP: ScrollOrTurn(SB_VERT, -kLinePixels); return;
+    case VK_RIGHT: ScrollOrTurn(SB_HORZ, kLinePixels); return;
+    case VK_LEFT: ScrollOrTurn(SB_HORZ, -kLinePixels); return;
     default: CView::OnKeyDown(nChar, nRepCnt, nFlags);
     }
+}
+
+// The wheel scrolls the pages up and down (sideways when only that way is left to
+// scroll) and turns the page at their end, as the keys do.
+LRESULT CPreviewView::OnMouseWheelMessage(WPARAM wParam, LPARAM)
+{
+    const int delta = SHORT(HIWORD(DWORD(wParam)));
+    const int pixels = -delta * kWheelLines * kLinePixels / kWheelNotch;
+    if (pixels == 0)
+        return 0;
+    int low = 0;
+    int high = 0;
+    GetScrollRange(SB_VERT, &low, &high);
+    int lowX = 0;
+    int highX = 0;
+    GetScrollRange(SB_HORZ, &lowX, &highX);
+    ScrollOrTurn(high == low && highX > lowX ? SB_HORZ : SB_VERT, pixels);
+    return 0;
 }
 
 BOOL CPreviewView::OnEraseBkgnd(CDC*)
@@ -469,7 +551,7 @@ CPreviewView* CPreviewFrame::GetPreviewView() const
 
 BOOL CPreviewFrame::CreateToolBar(UINT nIDResource)
 {
-    auto bar = std::make_unique<CDialogBar>();
+    auto bar = std::make_unique<PreviewToolBar>();
     if (!bar->Create(this, nIDResource, WS_VISIBLE | CBRS_TOP, AFX_IDW_PREVIEW_BAR)) return FALSE;
     m_pToolBar = std::move(bar);
     RecalcLayout();
@@ -515,5 +597,7 @@ BOOL AfxDoPrintPreview(UINT nIDResource, CView* pPrintView, const CRuntimeClass*
     frame->ShowWindow(SW_SHOW);
     AfxFitIntoWorkArea(*frame);
     frame->UpdateWindow();
+    // The keys start on the page: Tab leads to the tool bar's buttons.
+    view->SetFocus();
     return TRUE;
 }

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class CDialogBar;
+
 constexpr UINT AFX_IDD_PREVIEW_TOOLBAR = 30723;
 constexpr UINT AFX_ID_PREVIEW_CLOSE = 0xE300;
 constexpr UINT AFX_ID_PREVIEW_NUMPAGE = 0xE301;
@@ -104,8 +106,12 @@ protected:
     void OnSize(UINT nType, int cx, int cy) override;
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    // The keyboard of the page: Escape closes; Tab and Shift+Tab go to the tool bar;
+    // Page Up and Down and the arrows scroll the pages, or turn them where they end.
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
+    afx_msg LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
 
     afx_msg void OnUpdateNextPage(CCmdUI* pCmdUI);
     afx_msg void OnUpdatePrevPage(CCmdUI* pCmdUI);
@@ -126,6 +132,8 @@ private:
     CSize BareClientSize() const;
     void UpdateScrollBars();
     void ScrollTo(int nBar, int pos);
+    void ScrollOrTurn(int nBar, int delta);
+    CDialogBar* ToolBar() const;
 
     CView* m_pPrintView = nullptr;
     std::unique_ptr<CPrintInfo> m_pPreviewInfo;

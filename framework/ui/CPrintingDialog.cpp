@@ -6,9 +6,11 @@
 #include "framework/ui/CPrintDialog.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/MessageBox.h"
+#include "framework/ui/WindowHandle.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QString>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -59,7 +61,9 @@ public:
         if (m_docStarted) m_dc.AbortDoc();
         if (m_parent != nullptr && m_parent->GetSafeHwnd() != nullptr) m_parent->EnableWindow(TRUE);
         m_client.PrintJobEnd(&m_dc, &m_info);
+        const bool keyboardWasOurs = KeyboardIsOurs();
         if (m_status.GetSafeHwnd() != nullptr) m_status.DestroyWindow();
+        if (keyboardWasOurs) ActivateParent();
     }
     JobCleanup(const JobCleanup&) = delete;
     JobCleanup& operator=(const JobCleanup&) = delete;
@@ -68,6 +72,28 @@ public:
     void DocEnded() { m_docStarted = false; }
 
 private:
+    QWidget* ParentWindow() const
+    {
+        QWidget* widget = m_parent != nullptr ? AfxWidgetFromHandle(m_parent->GetSafeHwnd()) : nullptr;
+        return widget != nullptr ? widget->window() : nullptr;
+    }
+
+    // The user was working in the job's windows (or nowhere), not in another one.
+    bool KeyboardIsOurs() const
+    {
+        const QWidget* active = QApplication::activeWindow();
+        const QWidget* status = AfxWidgetFromHandle(m_status.GetSafeHwnd());
+        return active == nullptr || active == ParentWindow() || (status != nullptr && active == status->window());
+    }
+
+    // The status window goes; the keyboard returns to the parent, whose frame puts the
+    // focus back where it was before the job.
+    void ActivateParent() const
+    {
+        QWidget* window = ParentWindow();
+        if (window != nullptr && window->isVisible() && window->isEnabled()) window->activateWindow();
+    }
+
     CPrintJobClient& m_client;
     CDC& m_dc;
     CPrintInfo& m_info;

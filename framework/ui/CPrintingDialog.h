@@ -1,7 +1,8 @@
 #pragma once
 // Printing pages: the status dialog shown while a job prints (its Cancel aborts the
 // job) and the page loop that views and self-printing dialogs share. The loop always
-// leaves things as it found them: the parent enabled again, the document ended (or
+// leaves things as it found them: the parent enabled again (and active again when the
+// job had the keyboard, its frame then giving the focus back), the document ended (or
 // aborted when a page failed), the end-of-printing hook run and the status dialog gone,
 // whether the job completed, the user cancelled or the printer failed.
 #include "framework/ui/CDialog.h"

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -659,6 +660,16 @@ bool WindowHandle::TranslateEvent(QWidget* source, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return TranslateKey(static_cast<QKeyEvent*>(event)) || selfPainted;
+    case QEvent::Wheel: {
+        // Unhandled, Qt passes it on to the parent, as the default processing does.
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int delta = wheel->angleDelta().y();
+        if (delta == 0)
+            return false;
+        const UINT keys = MouseKeyFlags(wheel->buttons(), wheel->modifiers());
+        return SendFromQt(WM_MOUSEWHEEL, WPARAM(MAKELONG(WORD(keys), WORD(SHORT(delta)))),
+                          PointParam(wheel->globalPosition().toPoint()));
+    }
     case QEvent::ShortcutOverride: {
         // A dialog's access key comes before the shortcuts of the window around it (a
         // bar's label before the frame's menu): the key press then reaches pre-translation.

@@ -26,12 +26,14 @@
 #include "framework/ui/CPropertySheet.h"
 #include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
+#include "framework/ui/WindowHandle.h"
 #include "model/ArchiveBytes.h"
 #include "model/CArcShelter.h"
 #include "model/CRectShelter.h"
 #include "model/CShelter.h"
 #include "tools/DeviceEmulator.h"
 #include "tools/SimulatorAnswerer.h"
+#include "support/TypedKeys.h"
 
 #include <QCoreApplication>
 
@@ -559,16 +561,35 @@ protected:
         EXPECT_EQ(CPreviewView::FindPreviewOf(view), nullptr);
     }
 
-    // The configuration goes to the device, is confirmed in the preview (Print), and read
-    // back it equals what the document adopted, the edited name with it.
-    void SendConfirmAndReadBack()
+    // Accept in the confirmation preview by keyboard alone: the page has the keys, Tab
+    // reaches the first button (Accept) and Return presses it.
+    void AcceptByKeyboard(CCommonView* view)
+    {
+        CPreviewView* preview = CPreviewView::FindPreviewOf(view);
+        ASSERT_NE(preview, nullptr);
+        AfxWidgetFromHandle(preview->GetParentFrame()->GetSafeHwnd())->activateWindow();
+        RunPosted();
+        app->OnIdle(0);
+        typedkeys::TypeKey(Qt::Key_Tab);
+        typedkeys::TypeKey(Qt::Key_Return);
+        RunPosted();
+        EXPECT_EQ(CPreviewView::FindPreviewOf(view), nullptr);
+    }
+
+    // The configuration goes to the device, is confirmed in the preview (Print, clicked
+    // or by keyboard), and read back it equals what the document adopted, the edited
+    // name with it.
+    void SendConfirmAndReadBack(bool byKeyboard = false)
     {
         CCommonDoc* doc = Document();
         ui.ClearMessageBoxes();
         CCommonView* view = SendUpToTheConfirmation();
         ASSERT_NE(view, nullptr) << "the confirmation preview after sending";
         ui.QueueAnswer(IDNO); // no field transfer now
-        PressInThePreview(view, AFX_ID_PREVIEW_PRINT);
+        if (byKeyboard)
+            AcceptByKeyboard(view);
+        else
+            PressInThePreview(view, AFX_ID_PREVIEW_PRINT);
         EXPECT_EQ(BoxIds(ui), (std::vector<UINT>{IDP_SEND_NOTE, IDP_GO_ON_WITH_FIELDS}));
         ASSERT_EQ(Document(), doc);
         EXPECT_TRUE(doc->IsModified()) << "the device's configuration adopted";
@@ -835,6 +856,15 @@ TEST_F(WorkingSession, SimulatedInterfaceUnit)
     StartSimulated(kFamilyKVR);
     if (HasFatalFailure()) return;
     RunSession(kFamilyKVR, ".kvr");
+}
+
+// A keyboard user confirms a transfer as a mouse user does.
+TEST_F(WorkingSession, ScannerTransferConfirmedByKeyboardAlone)
+{
+    StartWithDevice(kFamilyZOK);
+    if (HasFatalFailure()) return;
+    EditInTheSheet(kFamilyZOK);
+    SendConfirmAndReadBack(true);
 }
 
 // A line fault while writing: the request after the login goes unanswered, then is

@@ -7,6 +7,7 @@
 #include "app/CTalisoMDIFrameWnd.h"
 #include "app/settings/CTalisoSetup.h"
 #include "app/CZOKDoc.h"
+#include "app/DeviceDocCommands.h"
 #include "DocumentFileBytes.h"
 #include "model/CShelter.h"
 #include "device/CKVRSensor.h"
@@ -23,6 +24,9 @@
 #include "framework/ui/CFrameWnd.h"
 #include "framework/ui/CMDIChildWnd.h"
 #include "framework/ui/CMDIFrameWnd.h"
+#include "framework/ui/CFileDialog.h"
+#include "framework/ui/CPrintDialog.h"
+#include "framework/ui/CView.h"
 #include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowHandle.h"
@@ -31,6 +35,7 @@
 #include "support/ProcessStateReset.h"
 #include "support/TypedKeys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -46,6 +51,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -143,6 +149,7 @@ protected:
     {
         CloseProgram();
         app.reset();
+        theLoginDialog.SetLevel(CLoginDialog::kStandardLevel);
         if (savedRuntime.empty())
             unsetenv("XDG_RUNTIME_DIR");
         else
@@ -505,6 +512,78 @@ TEST_F(TalisoAppTest, DocumentWindowsOfBothFamiliesOpenMaximisedWithIconsOfTheir
     EXPECT_NE(program, kvr);
     EXPECT_NE(program, zok);
     EXPECT_NE(kvr, zok);
+}
+
+// Printing disables the main window and so takes the keyboard out of it; after the job,
+// and after every kind of modal window, the keys are back in the document window and its
+// shortcuts work: Ctrl+S saves the modified document.
+TEST_F(TalisoAppTest, DocumentKeysWorkAfterPrintingToAPdfFileAndAfterEveryModalWindow)
+{
+    WriteIni(LanguageSections() + NoDevicePort());
+    ScriptedUi ui;
+    QueueKVRSimulationAndReading(ui);
+    ASSERT_TRUE(Start());
+    theLoginDialog.SetLevel(1); // may save documents
+    RunPostedMessages();
+    auto* document = FirstDocument<CKVRDoc>(app->GetKVRTemplate());
+    ASSERT_NE(document, nullptr);
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    QWidget* view = AfxWidgetFromHandle(frame->GetActiveView()->GetSafeHwnd());
+    AfxWidgetFromHandle(frame->GetSafeHwnd())->activateWindow();
+    RunPostedMessages();
+    ASSERT_EQ(QApplication::focusWidget(), view);
+
+    auto type = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        typedkeys::TypeKey(key, modifiers);
+        RunPostedMessages();
+    };
+    const fs::path pdf = folder / "printed.pdf";
+    struct Case {
+        const char* what;
+        std::function<void()> leaveAModalWindow;
+    };
+    const Case cases[] = {
+        {"print to a PDF file",
+         [&] {
+             ui.QueueModal([&pdf](CWnd& dialog) {
+                 DialogDriver driver(dialog);
+                 driver.Select(CPrintDialog::IDC_PRINTER, driver.Count(CPrintDialog::IDC_PRINTER) - 1);
+                 driver.SetText(CPrintDialog::IDC_FILE, pdf.c_str());
+                 driver.Ok();
+             });
+             type(Qt::Key_P, Qt::ControlModifier);
+             EXPECT_TRUE(fs::exists(pdf));
+         }},
+        {"file dialog", [&] {
+             ui.QueueModal([](CWnd&) {}); // left open: cancelled
+             type(Qt::Key_O, Qt::ControlModifier);
+         }},
+        {"property sheet", [&] {
+             ui.QueueModal([](CWnd& sheet) { DialogDriver(sheet).Cancel(); });
+             frame->SendMessage(WM_COMMAND, ID_EDIT_CONFIGURATION);
+             RunPostedMessages();
+         }},
+        {"message box", [&] {
+             ui.QueueAnswer(IDCANCEL); // asked to save before closing: the window stays
+             type(Qt::Key_F4, Qt::ControlModifier);
+         }},
+    };
+    int saves = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        document->SetModifiedFlag(TRUE);
+        const std::size_t modals = ui.ModalRuns().size() + ui.MessageBoxes().size();
+        c.leaveAModalWindow();
+        EXPECT_EQ(ui.ModalRuns().size() + ui.MessageBoxes().size(), modals + 1) << "the modal window came";
+        EXPECT_EQ(QApplication::focusWidget(), view) << "the keys are back in the document window";
+        const fs::path saved = folder / ("saved" + std::to_string(++saves) + ".kvr");
+        if (document->GetPathName().IsEmpty())
+            ui.QueueModal([saved](CWnd& dialog) { static_cast<CFileDialog&>(dialog).ChooseFile(saved.c_str()); });
+        type(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(document->IsModified()) << "Ctrl+S saved";
+        ASSERT_EQ(FirstDocument<CKVRDoc>(app->GetKVRTemplate()), document);
+    }
 }
 
 TEST_F(TalisoAppTest, ADeviceOnThePortIsFoundAndItsConfigurationRead)

@@ -1,17 +1,22 @@
 // The previews of a printed view: the confirmation preview sends exactly one decision
-// however it is left, the report preview passes its buttons on, and a preview pages
-// through the view's pages and ends the view's printing once.
+// however it is left, by mouse or by keyboard alone, the report preview passes its
+// buttons on, and a preview pages through the view's pages and ends the view's printing
+// once.
 #include "tests/framework/ui/ScreenshotFolder.h"
 #include "app/CConfirmView.h"
 #include "app/CPreviewViewExt.h"
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CCmdUI.h"
+#include "framework/ui/CControlBar.h"
 #include "framework/ui/CPrintInfo.h"
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowHandle.h"
 #include "support/LanguageScripts.h"
+#include "support/TypedKeys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -97,6 +102,28 @@ protected:
         return CPreviewView::FindPreviewOf(view);
     }
     static CFrameWnd* FrameOf(CPreviewView* preview) { return preview->GetParentFrame(); }
+    static CWnd* BarOf(CPreviewView* preview) { return FrameOf(preview)->GetDlgItem(AFX_IDW_PREVIEW_BAR); }
+
+    // Opened as the user sees it: the window active, its buttons as the idle update
+    // leaves them, the keys on the page.
+    CPreviewView* OpenForKeys(const CRuntimeClass* previewClass)
+    {
+        CPreviewView* preview = Open(previewClass);
+        if (preview == nullptr) return nullptr;
+        AfxWidgetFromHandle(FrameOf(preview)->GetSafeHwnd())->activateWindow();
+        RunPosted();
+        dynamic_cast<CControlBar&>(*BarOf(preview)).OnUpdateCmdUI(FrameOf(preview), TRUE);
+        return preview;
+    }
+
+    // The id of the control with the keyboard focus; 0 for the page.
+    static int FocusId(CPreviewView* preview)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == AfxWidgetFromHandle(preview->GetSafeHwnd())) return 0;
+        HWND handle = AfxHandleFromWidget(focus);
+        return handle != nullptr ? CWnd::FromHandle(handle)->GetDlgCtrlID() : -1;
+    }
 
     LanguageScripts texts{"framework.rc", "printing.rc"};
     ScriptedUi ui;
@@ -134,6 +161,78 @@ TEST_F(PreviewTest, ConfirmationGivesExactlyOneDecisionHoweverItIsLeft)
         EXPECT_EQ(CPreviewView::FindPreviewOf(view), nullptr);
         EXPECT_EQ(ui.PendingModals(), 0u); // accepting opens no print dialog: it only confirms
     }
+}
+
+TEST_F(PreviewTest, ConfirmationIsDecidedByKeyboardAlone)
+{
+    using typedkeys::TypeKey;
+    struct Case {
+        const char* keys;
+        std::function<void()> type;
+        WPARAM decision;
+    };
+    const Case cases[] = {
+        {"Tab, Return", [] { TypeKey(Qt::Key_Tab); TypeKey(Qt::Key_Return); }, AFX_ID_PREVIEW_PRINT},
+        {"Tab, Space", [] { TypeKey(Qt::Key_Tab); TypeKey(Qt::Key_Space); }, AFX_ID_PREVIEW_PRINT},
+        {"Tab, keypad Enter", [] { TypeKey(Qt::Key_Tab); TypeKey(Qt::Key_Enter, Qt::KeypadModifier); }, AFX_ID_PREVIEW_PRINT},
+        {"Alt+A", [] { typedkeys::Alt('a'); }, AFX_ID_PREVIEW_PRINT},
+        {"A alone", [] { typedkeys::Letter('a'); }, AFX_ID_PREVIEW_PRINT},
+        {"Shift+Tab, Return", [] { TypeKey(Qt::Key_Tab, Qt::ShiftModifier); TypeKey(Qt::Key_Return); }, AFX_ID_PREVIEW_CLOSE},
+        {"Alt+R", [] { typedkeys::Alt('r'); }, AFX_ID_PREVIEW_CLOSE},
+        {"R alone", [] { typedkeys::Letter('r'); }, AFX_ID_PREVIEW_CLOSE},
+        {"Tab, Escape", [] { TypeKey(Qt::Key_Tab); TypeKey(Qt::Key_Escape); }, AFX_ID_PREVIEW_CLOSE},
+        {"Escape", [] { TypeKey(Qt::Key_Escape); }, AFX_ID_PREVIEW_CLOSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        view->confirmations.clear();
+        CPreviewView* preview = OpenForKeys(RUNTIME_CLASS(CConfirmView));
+        ASSERT_NE(preview, nullptr);
+        ASSERT_EQ(FocusId(preview), 0) << "the keys start on the page";
+        c.type();
+        RunPosted();
+        EXPECT_EQ(view->confirmations, std::vector<WPARAM>{c.decision});
+        if (CPreviewView* still = CPreviewView::FindPreviewOf(view)) {
+            ADD_FAILURE() << "the preview stayed open";
+            still->ClosePreview();
+            RunPosted();
+        }
+    }
+}
+
+TEST_F(PreviewTest, TabGoesRoundTheEnabledButtonsAndThePageShowingWhereTheFocusIs)
+{
+    CPreviewView* preview = OpenForKeys(RUNTIME_CLASS(CConfirmView));
+    ASSERT_NE(preview, nullptr);
+    QWidget* accept = AfxWidgetFromHandle(BarOf(preview)->GetDlgItem(AFX_ID_PREVIEW_PRINT)->GetSafeHwnd());
+    const QImage unfocused = accept->grab().toImage();
+    std::vector<int> forward;
+    for (int i = 0; i < 7; ++i) {
+        typedkeys::TypeKey(Qt::Key_Tab);
+        forward.push_back(FocusId(preview));
+        if (i == 0) EXPECT_NE(accept->grab().toImage(), unfocused) << "the focused button shows its focus";
+    }
+    // Previous Page is off on the first page.
+    const std::vector<int> buttons{AFX_ID_PREVIEW_PRINT, AFX_ID_PREVIEW_NEXT, AFX_ID_PREVIEW_NUMPAGE,
+                                   AFX_ID_PREVIEW_ZOOMIN, AFX_ID_PREVIEW_ZOOMOUT, AFX_ID_PREVIEW_CLOSE};
+    std::vector<int> round = buttons;
+    round.push_back(0);
+    EXPECT_EQ(forward, round);
+    std::vector<int> backward;
+    for (int i = 0; i < 7; ++i) {
+        typedkeys::TypeKey(Qt::Key_Tab, Qt::ShiftModifier);
+        backward.push_back(FocusId(preview));
+    }
+    std::vector<int> reverse(buttons.rbegin(), buttons.rend());
+    reverse.push_back(0);
+    EXPECT_EQ(backward, reverse);
+    // Return presses the focused button, whichever it is: Next Page turns the page.
+    typedkeys::TypeKey(Qt::Key_Tab);
+    typedkeys::TypeKey(Qt::Key_Tab);
+    typedkeys::TypeKey(Qt::Key_Return);
+    RunPosted();
+    EXPECT_EQ(preview->GetCurrentPage(), 2u);
+    EXPECT_TRUE(view->confirmations.empty());
 }
 
 TEST_F(PreviewTest, ConfirmationButtonsCarryTheirCaptions)

@@ -2,7 +2,8 @@
 // in both orientations, at every zoom state with one and two pages, the bars settle at
 // every size of the window (showing a bar must never make it unneeded and so re-enter
 // the layout without end) and show exactly what does not fit; the window opens inside
-// the screen's work area, with its frame as a window manager draws it.
+// the screen's work area, with its frame as a window manager draws it; the keys and the
+// wheel scroll a page larger than the window and turn the pages where it ends.
 #include "tests/framework/ui/PreviewLayoutCheck.h"
 #include "framework/ui/CPrintDialog.h"
 #include "framework/ui/DialogDriver.h"
@@ -10,14 +11,18 @@
 #include "framework/ui/WindowManager.h"
 #include "support/LanguageScripts.h"
 #include "support/ManagedDisplay.h"
+#include "support/TypedKeys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QRect>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,6 +221,85 @@ TEST_F(PreviewLayoutTest, UnderAWindowManagerTheFrameAsItIsDrawnFitsTheScreen)
     EXPECT_EQ(outer.height(), area.height()) << "it takes the height the screen has";
     EXPECT_EQ(outer.topLeft(), QPoint(60, area.top())) << "it moves up only as far as it must";
     EXPECT_EQ(PreviewBarFault(*preview), "");
+}
+
+// One notch of the wheel over the page, as the mouse sends it.
+void TurnWheel(QWidget* target, int notches)
+{
+    const QPointF inside(20, 20);
+    QWheelEvent wheel(inside, target->mapToGlobal(inside), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    RunPosted();
+}
+
+TEST_F(PreviewLayoutTest, KeysAndTheWheelScrollAPageLargerThanTheWindowAndTurnPagesWhereItEnds)
+{
+    CPreviewView* preview = Open();
+    ASSERT_NE(preview, nullptr);
+    CFrameWnd* frame = preview->GetParentFrame();
+    frame->MoveWindow(0, 0, 700, 600);
+    preview->SetZoomState(CPreviewView::ZOOM_IN);
+    RunQueuedSizeNotices();
+    QWidget* page = AfxWidgetFromHandle(preview->GetSafeHwnd());
+    AfxWidgetFromHandle(frame->GetSafeHwnd())->activateWindow();
+    RunPosted();
+    ASSERT_EQ(QApplication::focusWidget(), page) << "the keys start on the page";
+    int low = 0;
+    int bottom = 0;
+    preview->GetScrollRange(SB_VERT, &low, &bottom);
+    ASSERT_GT(bottom, 0) << "zoomed in, the page is taller than the window";
+    auto key = [](int k) {
+        typedkeys::TypeKey(k);
+        RunPosted();
+    };
+    auto at = [preview](int nBar) { return preview->GetScrollPos(nBar); };
+
+    key(Qt::Key_Down);
+    EXPECT_GT(at(SB_VERT), 0);
+    key(Qt::Key_Up);
+    EXPECT_EQ(at(SB_VERT), 0);
+    key(Qt::Key_Right);
+    EXPECT_GT(at(SB_HORZ), 0) << "the zoomed page is wider than the window, too";
+    key(Qt::Key_Left);
+    EXPECT_EQ(at(SB_HORZ), 0);
+    TurnWheel(page, -1);
+    const int notch = at(SB_VERT);
+    EXPECT_GT(notch, 0) << "the wheel scrolls down";
+    key(Qt::Key_PageDown);
+    EXPECT_GT(at(SB_VERT), notch) << "a window's height further";
+    EXPECT_EQ(preview->GetCurrentPage(), 1u);
+    for (int i = 0; i < 50 && preview->GetCurrentPage() == 1; ++i) key(Qt::Key_PageDown);
+    EXPECT_EQ(preview->GetCurrentPage(), 2u) << "past the end of the page the next one comes";
+    EXPECT_EQ(at(SB_VERT), 0) << "from its top";
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(preview->GetCurrentPage(), 1u);
+    EXPECT_EQ(at(SB_VERT), bottom) << "back at the end of the page before";
+    TurnWheel(page, 1);
+    EXPECT_LT(at(SB_VERT), bottom);
+
+    // Pages that fit turn at once.
+    preview->SetZoomState(CPreviewView::ZOOM_OUT);
+    RunQueuedSizeNotices();
+    struct Turn {
+        const char* what;
+        std::function<void()> act;
+        UINT page;
+    };
+    const Turn turns[] = {
+        {"Page Down", [&] { key(Qt::Key_PageDown); }, 2},
+        {"Down", [&] { key(Qt::Key_Down); }, 3},
+        {"Down on the last page", [&] { key(Qt::Key_Down); }, 3},
+        {"Page Up", [&] { key(Qt::Key_PageUp); }, 2},
+        {"wheel up", [&] { TurnWheel(page, 1); }, 1},
+        {"wheel down", [&] { TurnWheel(page, -1); }, 2},
+        {"Left", [&] { key(Qt::Key_Left); }, 1},
+        {"Right", [&] { key(Qt::Key_Right); }, 2},
+    };
+    for (const Turn& turn : turns) {
+        turn.act();
+        EXPECT_EQ(preview->GetCurrentPage(), turn.page) << turn.what;
+    }
 }
 
 } // namespace

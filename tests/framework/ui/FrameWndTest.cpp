@@ -262,10 +262,10 @@ TEST_F(FrameWndTest, AcceleratorKeysPostTheirCommandsBeforeTheFocusWindowSeesThe
         {"Ctrl+N", WM_KEYDOWN, 'N', true, false, true, 1, 0},
         {"N alone types", WM_KEYDOWN, 'N', false, false, false, 0, 0},
         {"Ctrl+Shift+N is another key", WM_KEYDOWN, 'N', true, true, false, 0, 0},
-        {"F5 without a child", WM_KEYDOWN, (VK_F1 + 4), false, false, true, 0, 1},
+        {"F5 without a child", WM_KEYDOWN, VK_F5, false, false, true, 0, 1},
         {"Alt+q as a character", WM_SYSCHAR, 'q', false, false, true, 0, 1},
         {"q typed without Alt", WM_CHAR, 'q', false, false, false, 0, 0},
-        {"key up never translates", WM_KEYUP, (VK_F1 + 4), false, false, false, 0, 0},
+        {"key up never translates", WM_KEYUP, VK_F5, false, false, false, 0, 0},
     };
     for (const Case& c : cases) {
         app.newFiles = 0;
@@ -290,7 +290,7 @@ TEST_F(FrameWndTest, ChildFrameTableComesBeforeTheMainFrameTable)
     AfxSetScriptedKeyState(VK_MENU, 0);
     // F5 in the view: the child's table maps it to the document's toggle, not the
     // main frame's command.
-    EXPECT_TRUE(PressKey(ViewOf(doc)->m_hWnd, WM_KEYDOWN, (VK_F1 + 4)));
+    EXPECT_TRUE(PressKey(ViewOf(doc)->m_hWnd, WM_KEYDOWN, VK_F5));
     Pump();
     EXPECT_TRUE(doc->toggled);
     EXPECT_EQ(app.appCommands, 0);
@@ -299,6 +299,27 @@ TEST_F(FrameWndTest, ChildFrameTableComesBeforeTheMainFrameTable)
     EXPECT_TRUE(PressKey(ViewOf(doc)->m_hWnd, WM_KEYDOWN, 'N'));
     Pump();
     EXPECT_EQ(app.newFiles, 1);
+}
+
+TEST_F(FrameWndTest, ActiveChildTableHoldsWhereverTheFocusIsInTheMainWindow)
+{
+    auto* doc = static_cast<AlphaDoc*>(alpha->OpenDocumentFile(nullptr));
+    ASSERT_NE(doc, nullptr);
+    AfxSetScriptedKeyState(VK_CONTROL, 0);
+    AfxSetScriptedKeyState(VK_SHIFT, 0);
+    AfxSetScriptedKeyState(VK_MENU, 0);
+    // A modal window or a print job may leave the keys to the main frame itself: the
+    // document's F5 is still the document's.
+    EXPECT_TRUE(PressKey(mainFrame->m_hWnd, WM_KEYDOWN, VK_F5));
+    Pump();
+    EXPECT_TRUE(doc->toggled);
+    EXPECT_EQ(app.appCommands, 0);
+    // Without a document window the main frame's own table answers.
+    app.CloseAllDocuments(FALSE);
+    Pump();
+    EXPECT_TRUE(PressKey(mainFrame->m_hWnd, WM_KEYDOWN, VK_F5));
+    Pump();
+    EXPECT_EQ(app.appCommands, 1);
 }
 
 TEST_F(FrameWndTest, RecentFilesReplaceThePlaceholderOfTheFileMenu)
@@ -509,14 +530,22 @@ void TypeKey(HWND target, Qt::KeyboardModifiers modifiers, Qt::Key key)
     Pump();
 }
 
+// Three document windows in the active main window; the last one opened is active.
+CMDIChildWnd* OpenThreeWindows(CDocTemplate* docTemplate, CMDIFrameWnd* frame)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (docTemplate->OpenDocumentFile(nullptr) == nullptr)
+            return nullptr;
+    }
+    AfxWidgetFromHandle(frame->m_hWnd)->activateWindow();
+    Pump();
+    return frame->MDIGetActive();
+}
+
 TEST_F(FrameWndTest, WindowKeysStepThroughTheChildrenAndCloseTheActiveOne)
 {
-    for (int i = 0; i < 3; ++i)
-        ASSERT_NE(alpha->OpenDocumentFile(nullptr), nullptr);
-    CMDIChildWnd* start = mainFrame->MDIGetActive();
+    CMDIChildWnd* start = OpenThreeWindows(alpha, mainFrame);
     ASSERT_NE(start, nullptr);
-    AfxWidgetFromHandle(mainFrame->m_hWnd)->activateWindow();
-    Pump();
     auto focusWindow = [&] { return mainFrame->MDIGetActive()->GetActiveView()->m_hWnd; };
 
     // Ctrl+F6 visits every window and comes back; Ctrl+Shift+F6 goes back one.
@@ -547,6 +576,26 @@ TEST_F(FrameWndTest, WindowKeysStepThroughTheChildrenAndCloseTheActiveOne)
     ASSERT_NE(mainFrame->MDIGetActive(), nullptr);
     EXPECT_NE(mainFrame->MDIGetActive(), start);
     EXPECT_EQ(CWnd::GetFocus(), mainFrame->MDIGetActive()->GetActiveView()) << "the keys go on to the next window";
+}
+
+TEST_F(FrameWndTest, BackwardWindowKeyVisitsEveryWindowInTheReverseOfTheForwardOrder)
+{
+    CMDIChildWnd* start = OpenThreeWindows(alpha, mainFrame);
+    ASSERT_NE(start, nullptr);
+    auto steps = [&](Qt::KeyboardModifiers modifiers) {
+        std::vector<CMDIChildWnd*> visited;
+        for (int i = 0; i < 3; ++i) {
+            typedkeys::TypeKey(Qt::Key_F6, modifiers);
+            Pump();
+            visited.push_back(mainFrame->MDIGetActive());
+        }
+        return visited;
+    };
+    const std::vector<CMDIChildWnd*> forward = steps(Qt::ControlModifier);
+    ASSERT_EQ(std::set<CMDIChildWnd*>(forward.begin(), forward.end()).size(), 3u);
+    ASSERT_EQ(forward.back(), start);
+    const std::vector<CMDIChildWnd*> backward = steps(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(backward, (std::vector<CMDIChildWnd*>{forward[1], forward[0], start}));
 }
 
 TEST_F(FrameWndTest, ClosingAMaximisedWindowLeavesTheNextMaximisedInsideTheClient)
