@@ -3,24 +3,17 @@
 // and ends one way or another, or ends during its start; then its process exits through
 // main's return and the static destructors. The end must be clean: exit status 0, no
 // crash, no sanitizer report, and the settings saved.
+#include "support/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -28,88 +21,12 @@ namespace {
 
 constexpr auto kTimeLimit = std::chrono::seconds(240); // the sanitizer build is slow
 
-fs::path ThisProgramDirectory()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
-
 std::string ReadText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The environment of this process with some variables replaced.
-class ChildEnvironment {
-public:
-    ChildEnvironment(std::initializer_list<std::pair<std::string, std::string>> overrides)
-    {
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text = *entry;
-            const std::string name = text.substr(0, text.find('='));
-            bool replaced = false;
-            for (const auto& [key, value] : overrides)
-                replaced = replaced || key == name;
-            if (!replaced)
-                m_entries.push_back(text);
-        }
-        for (const auto& [key, value] : overrides)
-            m_entries.push_back(key + "=" + value);
-        for (std::string& entry : m_entries)
-            m_pointers.push_back(entry.data());
-        m_pointers.push_back(nullptr);
-    }
-    char** Get() { return m_pointers.data(); }
-
-private:
-    std::vector<std::string> m_entries;
-    std::vector<char*> m_pointers;
-};
-
-struct ChildEnd {
-    bool finished = false; // else killed after the time limit
-    int status = 0;        // as waitpid gives it
-};
-
-ChildEnd RunChild(const std::vector<std::string>& arguments, char** environment, const fs::path& log)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment);
-    posix_spawn_file_actions_destroy(&actions);
-    ChildEnd end;
-    if (spawned != 0)
-        return end;
-    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &end.status, WNOHANG) == pid) {
-            end.finished = true;
-            return end;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &end.status, 0);
-    return end;
-}
-
-bool HasSanitizerReport(const std::string& log)
-{
-    for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "runtime error:"}) {
-        if (log.find(mark) != std::string::npos)
-            return true;
-    }
-    return false;
 }
 
 struct WayOut {
@@ -154,17 +71,12 @@ TEST_P(ProgramExit, EndsCleanly)
     ChildEnvironment environment({{"XDG_RUNTIME_DIR", (folder / "run").string()},
                                   {"TMPDIR", (folder / "tmp").string()},
                                   {"QT_QPA_PLATFORM", "offscreen"}});
-    const fs::path log = folder / "session.log";
-    const ChildEnd end =
-        RunChild({(ThisProgramDirectory() / "ProgramExitSession").string(), (folder / "program" / "Taliso").string(),
-                  GetParam().argument},
-                 environment.Get(), log);
-    const std::string output = ReadText(log);
+    const ChildEnd end = RunChild({(ThisProgram().parent_path() / "ProgramExitSession").string(),
+                                   (folder / "program" / "Taliso").string(), GetParam().argument},
+                                  environment.Get(), folder / "session.log", kTimeLimit);
 
-    ASSERT_TRUE(end.finished) << "the program did not end\n" << output;
-    ASSERT_FALSE(WIFSIGNALED(end.status)) << "killed by signal " << WTERMSIG(end.status) << "\n" << output;
-    EXPECT_EQ(WEXITSTATUS(end.status), 0) << output;
-    EXPECT_FALSE(HasSanitizerReport(output)) << output;
+    EXPECT_TRUE(end.Clean()) << end.Describe();
+    EXPECT_FALSE(end.HasSanitizerReport()) << end.output;
     EXPECT_NE(ReadText(Ini()).find("[Settings]"), std::string::npos) << "the settings were saved at the end";
 }
 
