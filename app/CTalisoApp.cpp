@@ -98,13 +98,27 @@ CTalisoApp::CTalisoApp() = default;
 
 CTalisoApp::~CTalisoApp()
 {
+    ReleaseProgramResources();
+}
+
+void CTalisoApp::ShutDown()
+{
+    CWinAppExt::ShutDown();
+    ReleaseProgramResources();
+}
+
+void CTalisoApp::ReleaseProgramResources()
+{
     if (GetProcedureApplication() == this)
         SetProcedureApplication(nullptr);
     theLoginDialog.SetApplication(nullptr);
     if (m_hLanguage != nullptr) {
         OruDrvSetResourceHandle(0);
         OruSimSetResourceHandle(0);
+        if (AfxGetResourceHandle() == m_hLanguage)
+            AfxSetResourceHandle(nullptr);
         FreeLibrary(m_hLanguage);
+        m_hLanguage = nullptr;
     }
     m_pInstanceLock.reset();
 }
@@ -165,6 +179,8 @@ BOOL CTalisoApp::InitInstance()
     if (found && AfxMessageBox(IDP_READ_FROM_DEVICE, MB_YESNO | MB_ICONQUESTION) == IDYES && ConnectAndOpen())
         newDocument = FALSE;
     theLoginDialog.RunLogin();
+    if (m_pMainWnd == nullptr)
+        return FALSE; // the user ended the program while it started
     if (newDocument && theLoginDialog.CanCreateDocument())
         m_pMainWnd->PostMessage(WM_COMMAND, ID_FILE_NEW, 0);
     return TRUE;

@@ -60,6 +60,9 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // After the base's documents, windows and templates: the language library and the
+    // single-instance lock, last.
+    void ShutDown() override;
     // Tells the user when the settings could not be written; FALSE then.
     BOOL SaveSettings();
     // Stops every document's running mode first; then the save questions.
@@ -116,6 +119,9 @@ private:
     // The connect road: TRUE when a document was opened from the device.
     BOOL ConnectAndOpen();
     void OpenCommandLineDocument();
+    // What the application holds beyond the base; each released once, by ShutDown or else
+    // by the destructor.
+    void ReleaseProgramResources();
     CString LanguageSection(int language) const;
     int ReadLanguageCount();
 

@@ -2,13 +2,20 @@
 
 #include "device/CSensor.h"
 #include "device/DeviceProcedures.h"
+#include "framework/core/NeverDestroyed.h"
 #include "framework/ui/ControlDefs.h"
 #include "framework/ui/DDX.h"
 #include "framework/ui/MessageBox.h"
 
 IMPLEMENT_DYNAMIC(CLoginDialog, CDialog)
 
-CLoginDialog theLoginDialog;
+namespace {
+
+NeverDestroyed<CLoginDialog> g_loginDialog;
+
+} // namespace
+
+constinit CLoginDialog& theLoginDialog = g_loginDialog.Get();
 
 namespace {
 

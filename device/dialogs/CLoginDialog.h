@@ -134,4 +134,6 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-extern CLoginDialog theLoginDialog;
+// Never destroyed: the application and the windows reach it until the process ends,
+// whatever order the static objects go in.
+extern CLoginDialog& theLoginDialog;

@@ -1,5 +1,7 @@
 #include "framework/core/CObject.h"
 
+#include "framework/core/NeverDestroyed.h"
+
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -16,8 +18,8 @@ struct ClassRegistry {
 
 ClassRegistry& Registry()
 {
-    static ClassRegistry registry;
-    return registry;
+    static NeverDestroyed<ClassRegistry> registry;
+    return registry.Get();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/ui/CMenu.h"
 
+#include "framework/core/NeverDestroyed.h"
 #include "framework/core/Resources.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/ScriptedUi.h"
@@ -35,8 +36,8 @@ namespace {
 
 std::set<MenuHandle*>& LiveMenus()
 {
-    static std::set<MenuHandle*> menus;
-    return menus;
+    static NeverDestroyed<std::set<MenuHandle*>> menus;
+    return menus.Get();
 }
 
 bool Live(HMENU hMenu)

@@ -1,5 +1,6 @@
 #include "framework/ui/CPaintDC.h"
 
+#include "framework/core/NeverDestroyed.h"
 #include "framework/gdi/GdiQt.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/WindowHandle.h"
@@ -42,8 +43,8 @@ struct ClientDevice {
 
 std::map<HDC, ClientDevice>& ClientDevices()
 {
-    static std::map<HDC, ClientDevice> devices;
-    return devices;
+    static NeverDestroyed<std::map<HDC, ClientDevice>> devices;
+    return devices.Get();
 }
 
 RECT FromQRect(const QRect& r)

@@ -1,5 +1,6 @@
 #include "framework/ui/CPreviewView.h"
 
+#include "framework/core/NeverDestroyed.h"
 #include "framework/core/Resources.h"
 #include "framework/ui/CDialogBar.h"
 #include "framework/ui/CDocument.h"
@@ -41,8 +42,8 @@ protected:
 
 std::map<const CView*, CPreviewView*>& OpenPreviews()
 {
-    static std::map<const CView*, CPreviewView*> previews;
-    return previews;
+    static NeverDestroyed<std::map<const CView*, CPreviewView*>> previews;
+    return previews.Get();
 }
 
 GdiPageSetup PreviewPage()

@@ -1,5 +1,7 @@
 #include "framework/ui/CSharedFile.h"
 
+#include "framework/core/NeverDestroyed.h"
+
 #include <set>
 #include <vector>
 
@@ -14,8 +16,8 @@ namespace {
 
 std::set<GlobalBlock*>& LiveBlocks()
 {
-    static std::set<GlobalBlock*> blocks;
-    return blocks;
+    static NeverDestroyed<std::set<GlobalBlock*>> blocks;
+    return blocks.Get();
 }
 
 bool Live(HGLOBAL hMem)

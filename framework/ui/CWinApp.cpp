@@ -466,13 +466,24 @@ void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName)
 
 int CWinApp::Run()
 {
-    if (!AfxEnsureGuiApplication())
+    // A main window already gone (the user ended the program during start-up) would never
+    // end the loop: its quit request came before the loop.
+    if (!AfxEnsureGuiApplication() || m_pMainWnd == nullptr)
         return ExitInstance();
     // The program ends when its main window is destroyed, not when Qt sees no window.
     QApplication::setQuitOnLastWindowClosed(false);
     RequestIdle();
     QApplication::exec();
     return ExitInstance();
+}
+
+void CWinApp::ShutDown()
+{
+    CloseAllDocuments(TRUE);
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr)
+        m_pMainWnd->DestroyWindow();
+    m_pMainWnd = nullptr;
+    m_templates.clear();
 }
 
 void CWinApp::WinHelp(ULONG_PTR dwData, UINT nCmd)
@@ -621,9 +632,10 @@ int AfxWinMain(int argc, char** argv)
     if (app == nullptr)
         return -1;
     app->SetCommandLine(argc, argv);
-    if (!app->InitApplication() || !app->InitInstance())
-        return app->ExitInstance();
-    return app->Run();
+    const bool started = app->InitApplication() && app->InitInstance();
+    const int result = started ? app->Run() : app->ExitInstance();
+    app->ShutDown();
+    return result;
 }
 
 void CWinApp::OnFilePrintSetup()

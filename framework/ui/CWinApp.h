@@ -50,6 +50,12 @@ public:
     // The message loop: runs until the main window is gone or AfxPostQuitMessage, then
     // returns ExitInstance's result.
     virtual int Run();
+    // The end of the application's life, while Qt and every registry still live: the
+    // documents close without questions, the main window goes, then the templates.
+    // AfxWinMain runs it after Run or a failed start, so that the destructor of a global
+    // application object, run among the static destructors, has nothing left to release.
+    // An application that holds more releases it after the base.
+    virtual void ShutDown();
     // Idle work after the queue has run empty, lCount counting up from 0 while it returns
     // TRUE; count 0 updates the command user interface of every window.
     virtual BOOL OnIdle(LONG lCount);
@@ -156,7 +162,7 @@ LPCTSTR AfxGetAppName();
 void AfxPostQuitMessage(int nExitCode);
 // The program's start: the application object's InitApplication and InitInstance, then
 // Run; when InitInstance fails, ExitInstance runs at once to tidy up and its result
-// is returned.
+// is returned. Either way the application's ShutDown follows before it returns.
 int AfxWinMain(int argc, char** argv);
 // Tells the application, if any, that a message was delivered.
 void AfxRequestIdleProcessing();

@@ -1,5 +1,6 @@
 #include "framework/ui/Clipboard.h"
 
+#include "framework/core/NeverDestroyed.h"
 #include "framework/ui/WindowHandle.h"
 
 #include <QApplication>
@@ -18,8 +19,8 @@ struct ClipboardState {
 
 ClipboardState& State()
 {
-    static ClipboardState state;
-    return state;
+    static NeverDestroyed<ClipboardState> state;
+    return state.Get();
 }
 
 QString MimeType(UINT format)

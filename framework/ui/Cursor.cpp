@@ -1,5 +1,6 @@
 // Cursors: the standard shapes, cursor resources of the language library, and the
 // SetCursor, which changes the pointer over the window asking for it.
+#include "framework/core/NeverDestroyed.h"
 #include "framework/core/Resources.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/WindowHandle.h"
@@ -35,8 +36,8 @@ constexpr StandardCursor kStandardCursors[] = {
 // and resource id.
 std::map<std::pair<const void*, unsigned>, std::unique_ptr<CursorHandle>>& CursorCache()
 {
-    static std::map<std::pair<const void*, unsigned>, std::unique_ptr<CursorHandle>> cache;
-    return cache;
+    static NeverDestroyed<std::map<std::pair<const void*, unsigned>, std::unique_ptr<CursorHandle>>> cache;
+    return cache.Get();
 }
 
 HCURSOR g_currentCursor = nullptr;

@@ -1,4 +1,5 @@
 // Virtual-key codes of Qt keys and the key state the program polls.
+#include "framework/core/NeverDestroyed.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/WindowHandle.h"
 
@@ -54,8 +55,8 @@ struct KeyboardState {
 
 KeyboardState& Keyboard()
 {
-    static KeyboardState state;
-    return state;
+    static NeverDestroyed<KeyboardState> state;
+    return state.Get();
 }
 
 class KeyStateTracker final : public QObject {

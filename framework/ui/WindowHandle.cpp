@@ -1,5 +1,6 @@
 #include "framework/ui/WindowHandle.h"
 
+#include "framework/core/NeverDestroyed.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/DialogWindow.h"
@@ -40,8 +41,8 @@ bool SameClassName(const std::string& a, const char* b)
 // Records are never freed: handles keep pointers to the class they were made with.
 std::vector<std::unique_ptr<WindowClassInfo>>& ClassRegistry()
 {
-    static std::vector<std::unique_ptr<WindowClassInfo>> registry;
-    return registry;
+    static NeverDestroyed<std::vector<std::unique_ptr<WindowClassInfo>>> registry;
+    return registry.Get();
 }
 
 bool IsIntResource(LPCTSTR name)
@@ -53,8 +54,8 @@ bool IsIntResource(LPCTSTR name)
 
 std::unordered_set<const WindowHandle*>& LiveHandles()
 {
-    static std::unordered_set<const WindowHandle*> handles;
-    return handles;
+    static NeverDestroyed<std::unordered_set<const WindowHandle*>> handles;
+    return handles.Get();
 }
 
 bool IsLive(const WindowHandle* handle)

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,26 @@ void PumpUntil(const std::function<bool()>& done, int limitMs = 5000)
     clock.start();
     while (!done() && clock.elapsed() < limitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+struct GuardedRun {
+    int result = 0;
+    bool timedOut = false;
+};
+
+// The application's loop, ended after the limit where it would otherwise hang the suite.
+GuardedRun RunGuarded(CWinApp& app, int limitMs)
+{
+    GuardedRun run;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        run.timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(limitMs);
+    run.result = app.Run();
+    return run;
 }
 
 class IdleCountingWnd : public CWnd {
@@ -87,19 +108,25 @@ TEST_F(CWinAppTest, DeliveredMessageIsFollowedByOneIdleUpdateOfEveryWindow)
 
 TEST_F(CWinAppTest, RunEndsWhenTheMainWindowIsDestroyed)
 {
-    bool timedOut = false;
-    QTimer guard; // ends a loop that would otherwise hang the suite
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    guard.start(10000);
     mainWnd.PostMessage(WM_CLOSE);
-    EXPECT_EQ(app.Run(), 0);
-    EXPECT_FALSE(timedOut);
+    const GuardedRun run = RunGuarded(app, 10000);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(mainWnd.m_hWnd, nullptr);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+TEST_F(CWinAppTest, RunEndsAtOnceWhenTheMainWindowWentBeforeTheLoop)
+{
+    // The user ended the program from a dialog of the start: the window's quit request ran
+    // in that dialog's loop, before the application's loop began.
+    mainWnd.DestroyWindow();
+    QEventLoop dialogLoop;
+    QTimer::singleShot(100, &dialogLoop, &QEventLoop::quit);
+    dialogLoop.exec();
+    const GuardedRun run = RunGuarded(app, 3000);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_FALSE(run.timedOut) << "the loop waited for a quit that had already come";
 }
 
 TEST(CWaitCursorTest, NestedWaitsShowTheWaitCursorUntilTheLastOneEnds)
