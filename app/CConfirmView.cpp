@@ -21,13 +21,28 @@ CConfirmView::CConfirmView()
 
 void CConfirmView::Decide(UINT command)
 {
-    if (m_bDecided) return;
-    m_bDecided = TRUE;
+    if (m_nDecision != 0) return;
+    m_nDecision = command;
+    // A view that is going away hears the decision now; later would be too late.
+    if (IsPrintViewClosing()) DeliverDecision(TRUE);
+}
+
+// The decision's prompts and device steps run once the preview's window is gone: a nested
+// loop of theirs must not be where this window is closed and freed.
+void CConfirmView::OnDestroy()
+{
+    CPreviewView::OnDestroy();
+    DeliverDecision(FALSE);
+}
+
+void CConfirmView::DeliverDecision(BOOL bNow)
+{
+    if (m_nDecision == 0 || m_bDelivered) return;
+    m_bDelivered = TRUE;
     CView* view = GetPrintView();
     if (view == nullptr || view->GetSafeHwnd() == nullptr) return;
-    // A view that is going away hears the decision now; later would be too late.
-    if (IsPrintViewClosing()) view->SendMessage(WM_CONFIRM_PREVIEW_DONE, command);
-    else view->PostMessage(WM_CONFIRM_PREVIEW_DONE, command);
+    if (bNow) view->SendMessage(WM_CONFIRM_PREVIEW_DONE, m_nDecision);
+    else view->PostMessage(WM_CONFIRM_PREVIEW_DONE, m_nDecision);
 }
 
 void CConfirmView::OnPreviewPrint()

@@ -7,6 +7,7 @@
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CPrintInfo.h"
+#include "framework/ui/MessageBox.h"
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowHandle.h"
 #include "support/LanguageScripts.h"
@@ -36,6 +37,10 @@ public:
     std::vector<WPARAM> previewCommands;
     UINT pageCount = 3;
     std::vector<WPARAM>* sink = nullptr; // outlives the view
+    HWND previewFrame = nullptr;
+    std::vector<bool> frameLiveAtDecision;
+    // A question asked on hearing the decision, as the transfer asks its own.
+    bool askOnDecision = false;
 
     void OnDraw(CDC*) override {}
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
@@ -58,6 +63,8 @@ protected:
     {
         confirmations.push_back(wParam);
         if (sink != nullptr) sink->push_back(wParam);
+        frameLiveAtDecision.push_back(previewFrame != nullptr && ::IsWindow(previewFrame));
+        if (askOnDecision) AfxMessageBox("Transfer the fields now?", MB_YESNO);
         return 1;
     }
     LRESULT OnPreviewCommand(WPARAM wParam, LPARAM)
@@ -133,6 +140,34 @@ TEST_F(PreviewTest, ConfirmationGivesExactlyOneDecisionHoweverItIsLeft)
         EXPECT_EQ(view->ends, ends + 1);
         EXPECT_EQ(CPreviewView::FindPreviewOf(view), nullptr);
         EXPECT_EQ(ui.PendingModals(), 0u); // accepting opens no print dialog: it only confirms
+    }
+}
+
+// The decision's questions run in real modal loops: the preview's window is destroyed
+// before the decision arrives, so no loop of theirs is where it goes.
+TEST_F(PreviewTest, DecisionArrivesOnceThePreviewWindowIsGone)
+{
+    const struct {
+        const char* how;
+        UINT button;
+    } cases[] = {{"accept", AFX_ID_PREVIEW_PRINT}, {"reject", AFX_ID_PREVIEW_CLOSE}};
+    view->askOnDecision = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        view->confirmations.clear();
+        view->frameLiveAtDecision.clear();
+        ui.ClearMessageBoxes();
+        CPreviewView* preview = Open(RUNTIME_CLASS(CConfirmView));
+        ASSERT_NE(preview, nullptr);
+        view->previewFrame = FrameOf(preview)->GetSafeHwnd();
+        ui.QueueAnswer(IDNO);
+        FrameOf(preview)->SendMessage(WM_COMMAND, c.button);
+        RunPosted();
+        EXPECT_EQ(view->confirmations, std::vector<WPARAM>{c.button});
+        EXPECT_EQ(view->frameLiveAtDecision, std::vector<bool>{false});
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        EXPECT_EQ(ui.MessageBoxes()[0].answer, IDNO);
+        EXPECT_EQ(CPreviewView::FindPreviewOf(view), nullptr);
     }
 }
 
