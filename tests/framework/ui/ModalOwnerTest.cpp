@@ -184,7 +184,8 @@ TEST_F(ModalOwnerTest, DialogRunEndsWhenItsOwnerIsDestroyed)
     ASSERT_TRUE(owner.Create(IDD_KEYS));
     owner.ShowWindow(SW_SHOW);
     CDialog inner(IDD_PORT, &owner);
-    QTimer::singleShot(0, [&owner] { owner.DestroyWindow(); });
+    // Late enough to come once the loop runs, after the dialog came up.
+    QTimer::singleShot(50, [&owner] { owner.DestroyWindow(); });
     // Should the run not end, the test fails instead of waiting for ever.
     bool hung = false;
     QTimer guard;
