@@ -23,6 +23,9 @@ void CConfirmView::Decide(UINT command)
 {
     if (m_nDecision != 0) return;
     m_nDecision = command;
+    // By its window: the view may be gone before this one is.
+    CView* view = GetPrintView();
+    m_hPrintView = view != nullptr ? view->GetSafeHwnd() : nullptr;
     // A view that is going away hears the decision now; later would be too late.
     if (IsPrintViewClosing()) DeliverDecision(TRUE);
 }
@@ -39,10 +42,9 @@ void CConfirmView::DeliverDecision(BOOL bNow)
 {
     if (m_nDecision == 0 || m_bDelivered) return;
     m_bDelivered = TRUE;
-    CView* view = GetPrintView();
-    if (view == nullptr || view->GetSafeHwnd() == nullptr) return;
-    if (bNow) view->SendMessage(WM_CONFIRM_PREVIEW_DONE, m_nDecision);
-    else view->PostMessage(WM_CONFIRM_PREVIEW_DONE, m_nDecision);
+    if (!::IsWindow(m_hPrintView)) return;
+    if (bNow) ::SendMessage(m_hPrintView, WM_CONFIRM_PREVIEW_DONE, m_nDecision, 0);
+    else ::PostMessage(m_hPrintView, WM_CONFIRM_PREVIEW_DONE, m_nDecision, 0);
 }
 
 void CConfirmView::OnPreviewPrint()

@@ -32,6 +32,7 @@ private:
     CString m_strPrint;
     CString m_strClose;
     UINT m_nDecision = 0;
+    HWND m_hPrintView = nullptr;
     BOOL m_bDelivered = FALSE;
 
     DECLARE_MESSAGE_MAP()

@@ -203,6 +203,21 @@ TEST_F(PreviewTest, AViewThatGoesAwayHearsTheRejectionBeforeItIsGone)
     EXPECT_EQ(heard.size(), 1u);
 }
 
+// Accepted, then the printed view goes before the preview's window is closed: the decision
+// that waits for that window finds no view to go to, and touches none.
+TEST_F(PreviewTest, AViewGoneBeforeThePreviewWindowGetsNoLateDecision)
+{
+    std::vector<WPARAM> heard;
+    view->sink = &heard;
+    CPreviewView* preview = Open(RUNTIME_CLASS(CConfirmView));
+    ASSERT_NE(preview, nullptr);
+    FrameOf(preview)->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
+    view->DestroyWindow(); // deletes the view
+    view = nullptr;
+    RunPosted();
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(PreviewTest, ReportPreviewPassesItsButtonsOnAndPagesThrough)
 {
     ScreenshotFolder shots{"previews"};
