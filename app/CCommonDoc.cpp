@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_SERIAL(CCommonDoc, CTalisoDoc, 1)
@@ -177,8 +178,31 @@ void CCommonDoc::SetMode(int nMode)
     }
 }
 
+CCommonDoc::CDeviceWork::CDeviceWork(CCommonDoc& doc) : m_doc(doc)
+{
+    ++m_doc.m_nDeviceWork;
+}
+
+CCommonDoc::CDeviceWork::~CDeviceWork()
+{
+    if (--m_doc.m_nDeviceWork > 0 || m_doc.m_heldClose.hWnd == nullptr)
+        return;
+    const HeldClose held = std::exchange(m_doc.m_heldClose, HeldClose{});
+    if (::IsWindow(held.hWnd))
+        ::PostMessage(held.hWnd, held.message, held.wParam, 0);
+}
+
+BOOL CCommonDoc::HoldCloseWhileWorking(HWND hWnd, UINT message, WPARAM wParam)
+{
+    if (m_nDeviceWork == 0 || hWnd == nullptr)
+        return FALSE;
+    m_heldClose = HeldClose{.hWnd = hWnd, .message = message, .wParam = wParam};
+    return TRUE;
+}
+
 int CCommonDoc::RunModeAction(int nMode, int nAction)
 {
+    const CDeviceWork work(*this);
     switch (nMode) {
     case kModeEdit: return RunMode1(nAction);
     case kModeMonitor: return RunMode2(nAction);
@@ -474,6 +498,8 @@ std::unique_ptr<CSensorObject> CCommonDoc::FetchResultByRange(int, int) { return
 
 BOOL CCommonDoc::CanCloseFrame(CFrameWnd* pFrame)
 {
+    if (pFrame != nullptr && HoldCloseWhileWorking(pFrame->GetSafeHwnd(), WM_CLOSE, 0))
+        return FALSE;
     if (m_nMode != kModeNone)
         AbortActiveMode();
     return CTalisoDoc::CanCloseFrame(pFrame);
@@ -557,6 +583,10 @@ void CCommonDoc::OnStopMode()
 
 void CCommonDoc::OnFileClose()
 {
+    POSITION pos = GetFirstViewPosition();
+    if (CView* view = pos != nullptr ? GetNextView(pos) : nullptr;
+        view != nullptr && HoldCloseWhileWorking(view->GetSafeHwnd(), WM_COMMAND, ID_FILE_CLOSE))
+        return;
     if (m_nMode != kModeNone)
         AbortActiveMode();
     CDocument::OnFileClose();

@@ -178,6 +178,21 @@ public:
     virtual int RunMode5(int nAction);
     virtual int ReplayProtocol(int nAction);
 
+    // Device work of the document under way (a mode step, a transfer). Its prompts run
+    // nested loops; a close of the document or of one of its frames that arrives in one
+    // is held until the outermost work ends and then asked again, so that no work goes
+    // on with a document or frame that was freed under it.
+    class CDeviceWork {
+    public:
+        explicit CDeviceWork(CCommonDoc& doc);
+        ~CDeviceWork();
+        CDeviceWork(const CDeviceWork&) = delete;
+        CDeviceWork& operator=(const CDeviceWork&) = delete;
+
+    private:
+        CCommonDoc& m_doc;
+    };
+
     // Device transfer and printing hooks the views call.
     virtual int TransferToDevice();
     virtual int ConfirmTransfer(int nAccepted);
@@ -228,6 +243,8 @@ private:
     using ResultList = std::vector<std::unique_ptr<CSensorObject>>;
 
     DWORD Now() const;
+    // While device work runs: keeps the close (a message to post again) for its end.
+    BOOL HoldCloseWhileWorking(HWND hWnd, UINT message, WPARAM wParam);
     // The save prompt for a new name; FALSE when the user cancels it.
     BOOL PromptSavePath(CString& path);
     BOOL SaveUnderNewName();
@@ -242,6 +259,13 @@ private:
     void ShowEntryAgain();
 
     int m_nMode = kModeNone;
+    int m_nDeviceWork = 0;
+    struct HeldClose {
+        HWND hWnd = nullptr;
+        UINT message = 0;
+        WPARAM wParam = 0;
+    };
+    HeldClose m_heldClose;
     BOOL m_bSavePromptSkipped = FALSE;
     DWORD m_dwCyclePeriod = 0;
     DWORD m_dwCycleDeadline = 0;

@@ -349,6 +349,7 @@ void CCommonView::OnSendToDevice()
     CCommonDoc* doc = GetDocument();
     if (doc == nullptr)
         return;
+    const CCommonDoc::CDeviceWork work(*doc);
     AfxMessageBox(IDP_SEND_CONFIGURATION, MB_OK);
     if (!doc->TransferToDevice())
         return;
@@ -365,9 +366,12 @@ void CCommonView::OnSendToDevice()
 LRESULT CCommonView::OnConfirmPreviewDone(WPARAM wParam, LPARAM)
 {
     CCommonDoc* doc = GetDocument();
-    if (doc != nullptr && wParam == kConfirmPrintButton)
+    if (doc == nullptr)
+        return 1;
+    const CCommonDoc::CDeviceWork work(*doc);
+    if (wParam == kConfirmPrintButton)
         doc->ConfirmTransfer(1);
-    else if (doc != nullptr && wParam == kConfirmCloseButton)
+    else if (wParam == kConfirmCloseButton)
         doc->ConfirmTransfer(0);
     return 1;
 }

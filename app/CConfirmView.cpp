@@ -21,13 +21,30 @@ CConfirmView::CConfirmView()
 
 void CConfirmView::Decide(UINT command)
 {
-    if (m_bDecided) return;
-    m_bDecided = TRUE;
+    if (m_nDecision != 0) return;
+    m_nDecision = command;
+    // By its window: the view may be gone before this one is.
     CView* view = GetPrintView();
-    if (view == nullptr || view->GetSafeHwnd() == nullptr) return;
+    m_hPrintView = view != nullptr ? view->GetSafeHwnd() : nullptr;
     // A view that is going away hears the decision now; later would be too late.
-    if (IsPrintViewClosing()) view->SendMessage(WM_CONFIRM_PREVIEW_DONE, command);
-    else view->PostMessage(WM_CONFIRM_PREVIEW_DONE, command);
+    if (IsPrintViewClosing()) DeliverDecision(TRUE);
+}
+
+// The decision's prompts and device steps run once the preview's window is gone: a nested
+// loop of theirs must not be where this window is closed and freed.
+void CConfirmView::OnDestroy()
+{
+    CPreviewView::OnDestroy();
+    DeliverDecision(FALSE);
+}
+
+void CConfirmView::DeliverDecision(BOOL bNow)
+{
+    if (m_nDecision == 0 || m_bDelivered) return;
+    m_bDelivered = TRUE;
+    if (!::IsWindow(m_hPrintView)) return;
+    if (bNow) ::SendMessage(m_hPrintView, WM_CONFIRM_PREVIEW_DONE, m_nDecision, 0);
+    else ::PostMessage(m_hPrintView, WM_CONFIRM_PREVIEW_DONE, m_nDecision, 0);
 }
 
 void CConfirmView::OnPreviewPrint()

@@ -4,7 +4,8 @@
 // transfer and whose Close button (string 961) rejects it. The decision reaches the
 // printed view as WM_CONFIRM_PREVIEW_DONE with the preview's print command (accepted) or
 // its close command (rejected); any other way of leaving the preview (closing its window, Escape,
-// the printed view going away) counts as a rejection. Exactly one decision is sent.
+// the printed view going away) counts as a rejection. Exactly one decision is sent, once
+// the preview's window is destroyed (at once to a printed view that is going away).
 #include "app/CPreviewViewExt.h"
 
 class CConfirmView : public CPreviewView {
@@ -19,16 +20,20 @@ protected:
     void OnPreviewPrint() override;
     void OnPreviewClose() override;
     void OnEndPreview() override;
+    void OnDestroy() override;
 
     afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
     afx_msg void OnUpdateClose(CCmdUI* pCmdUI);
 
 private:
     void Decide(UINT command);
+    void DeliverDecision(BOOL bNow);
 
     CString m_strPrint;
     CString m_strClose;
-    BOOL m_bDecided = FALSE;
+    UINT m_nDecision = 0;
+    HWND m_hPrintView = nullptr;
+    BOOL m_bDelivered = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -421,6 +421,7 @@ void CDeviceDoc<Config>::OnUpdateReadField(CCmdUI* pCmdUI)
 template <class Config>
 void CDeviceDoc<Config>::OnFieldTransfer()
 {
+    const CDeviceWork work(*this);
     if (SaveModified())
         RunFieldTransfer();
 }

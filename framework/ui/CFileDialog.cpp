@@ -158,54 +158,58 @@ BOOL CFileDialog::AcceptChoice(CString& path)
 INT_PTR CFileDialog::DoModal()
 {
     m_strPathName.Empty();
-    if (ScriptedUi::Active()) {
-        m_scriptChose = false;
-        m_scriptPath.Empty();
-        ScriptedUi::RunModal(*this, 0);
-        if (!m_scriptChose) return IDCANCEL;
-        CString path = m_scriptPath;
-        if (!AcceptChoice(path)) return IDCANCEL;
-        m_strPathName = path;
-        return IDOK;
-    }
-    return RunRealDialog();
-}
-
-INT_PTR CFileDialog::RunRealDialog()
-{
     if (!AfxEnsureGuiApplication()) return IDCANCEL;
+    const bool scripted = ScriptedUi::Active() != nullptr;
     const ModalOwner owner(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr);
-    QFileDialog dialog(owner.Window(), ToQt(GetTitle()));
+    const HeldModal<QFileDialog> dialog(nullptr, ToQt(GetTitle()));
     // Qt's own dialog: a native one keeps F1 from the program.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     // The dialog's help (a help-aware prompt answers WM_COMMANDHELP), else the program's.
-    const HelpKeyWatch helpKey(dialog, [this] {
+    const HelpKeyWatch helpKey(*dialog.get(), [this] {
         if (!WindowProc(WM_COMMANDHELP, 0, 0)) AfxWinHelp(0, HELP_CONTENTS);
     });
-    dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(m_bOpenFileDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                                : QFileDialog::AnyFile);
+    dialog->setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog->setFileMode(m_bOpenFileDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                                 : QFileDialog::AnyFile);
     // The checks of AcceptChoice ask their own questions.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     QStringList filters;
     for (const auto& [name, patterns] : m_filters) filters << QtFilter(name, patterns);
     if (!filters.isEmpty()) {
-        dialog.setNameFilters(filters);
+        dialog->setNameFilters(filters);
         const int index = int(m_ofn.nFilterIndex) - 1;
-        if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
+        if (index >= 0 && index < filters.size()) dialog->selectNameFilter(filters[index]);
     }
-    if (m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir) dialog.setDirectory(QString::fromUtf8(m_ofn.lpstrInitialDir));
-    if (!m_strFileName.IsEmpty()) dialog.selectFile(ToQt(m_strFileName));
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.show();
-    owner.Centre(&dialog);
-    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        CString path = FromQt(dialog.selectedFiles().front());
-        m_ofn.nFilterIndex = DWORD(filters.indexOf(dialog.selectedNameFilter()) + 1);
+    if (m_ofn.lpstrInitialDir && *m_ofn.lpstrInitialDir) dialog->setDirectory(QString::fromUtf8(m_ofn.lpstrInitialDir));
+    if (!m_strFileName.IsEmpty()) dialog->selectFile(ToQt(m_strFileName));
+    for (;;) {
+        m_scriptChose = false;
+        m_scriptPath.Empty();
+        ModalLoop loop(*dialog.get());
+        if (!owner.Show(*dialog.get())) return IDCANCEL;
+        // A script is the user of the real dialog: it chooses inside the loop, which then ends.
+        if (scripted) {
+            loop.Post([this, &dialog] {
+                ScriptedUi::RunModal(*this, 0);
+                if (dialog) dialog->reject();
+            });
+        }
+        loop.Run();
+        if (!dialog) return IDCANCEL;
+        CString path;
+        if (scripted) {
+            if (!m_scriptChose) return IDCANCEL;
+            path = m_scriptPath;
+        } else {
+            if (dialog->result() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return IDCANCEL;
+            path = FromQt(dialog->selectedFiles().front());
+            m_ofn.nFilterIndex = DWORD(filters.indexOf(dialog->selectedNameFilter()) + 1);
+        }
         if (AcceptChoice(path)) {
             m_strPathName = path;
             return IDOK;
         }
+        // A script has chosen once; a user chooses again.
+        if (scripted) return IDCANCEL;
     }
-    return IDCANCEL;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The open and save dialogs. The filter is the usual "name|patterns|name|patterns||"
 // (patterns separated by ';'); the default extension is added to a name typed without
-// one. Under a ScriptedUi the dialog is one of the modal runs: its script gets this
-// object, reads the request and answers with ChooseFile, or leaves it to cancel.
+// one. Under a ScriptedUi the dialog is one of the modal runs: inside the real dialog's
+// loop its script gets this object, reads the request and answers with ChooseFile, or
+// leaves it to cancel.
 #include "framework/core/CString.h"
 #include "framework/ui/CDialog.h"
 
@@ -56,7 +57,6 @@ protected:
     std::vector<std::pair<CString, CString>> m_filters;
 
 private:
-    INT_PTR RunRealDialog();
     bool m_scriptChose = false;
     CString m_scriptPath;
 };

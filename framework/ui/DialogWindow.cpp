@@ -549,38 +549,50 @@ void AfxInitDialog(HWND hDlg, LPARAM initParam)
     }
 }
 
-INT_PTR AfxRunModalDialog(HWND hDlg, CWnd& dialog, UINT templateId)
+namespace {
+
+// The dialog's real modal loop, also under a script: the script runs inside it as a
+// posted call and the dialog is cancelled when the script left it open. The loop ends
+// with EndDialog, or when the dialog goes with its owner.
+void RunDialogLoop(HWND hDlg, CWnd& dialog, UINT templateId)
 {
     DialogWidget* widget = AfxDialogWidget(hDlg);
-    if (!widget) return -1;
+    if (!widget || widget->ended) return;
+    const QPointer<DialogWidget> guard(widget);
+    ModalLoop loop(*widget);
+    widget->setWindowModality(Qt::ApplicationModal);
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+    // Active at once (offscreen in tests), so that focus changes notify the script.
+    if (ScriptedUi::Active()) QApplication::setActiveWindow(widget);
+    AfxPaintWindowNow(widget);
+    if (!guard || guard->ended) return;
+    guard->loop = &loop.Loop();
+    if (ScriptedUi::Active()) {
+        loop.Post([hDlg, &dialog, templateId] {
+            ScriptedUi::RunModal(dialog, templateId);
+            if (DialogWidget* open = AfxDialogWidget(hDlg); open && !open->ended) AfxEndDialog(hDlg, IDCANCEL);
+        });
+    }
+    loop.Run();
+    if (guard) guard->loop = nullptr;
+}
+
+} // namespace
+
+INT_PTR AfxRunModalDialog(HWND hDlg, CWnd& dialog, UINT templateId)
+{
+    if (!AfxDialogWidget(hDlg)) return -1;
     const ModalOwner owner(nullptr);
-    if (!widget->ended) {
+    if (!AfxDialogWidget(hDlg)->ended) {
         AfxCancelCaptureForModal();
         // What the handlers posted while the dialog opened runs first, as in the real loop.
         QCoreApplication::sendPostedEvents();
         AfxPlaceDialog(dialog);
-        if (ScriptedUi::Active()) {
-            // Shown and active as for a user (offscreen in tests), so focus changes notify.
-            widget->show();
-            QApplication::setActiveWindow(widget);
-        }
-        if (ScriptedUi::RunModal(dialog, templateId)) {
-            widget = AfxDialogWidget(hDlg);
-            if (widget && !widget->ended) AfxEndDialog(hDlg, IDCANCEL);
-        } else {
-            widget->setWindowModality(Qt::ApplicationModal);
-            widget->show();
-            widget->raise();
-            widget->activateWindow();
-            AfxPaintWindowNow(widget);
-            if ((widget = AfxDialogWidget(hDlg)) == nullptr) return -1;
-            QEventLoop loop;
-            widget->loop = &loop;
-            if (!widget->ended) loop.exec(QEventLoop::DialogExec);
-            if ((widget = AfxDialogWidget(hDlg)) != nullptr) widget->loop = nullptr;
-        }
+        RunDialogLoop(hDlg, dialog, templateId);
     }
-    widget = AfxDialogWidget(hDlg);
+    const DialogWidget* widget = AfxDialogWidget(hDlg);
     return widget ? widget->result : -1;
 }
 

@@ -73,8 +73,9 @@ void AfxSetDialogFont(HWND hDlg, const DialogTemplate& fontSource);
 // Sends WM_INITDIALOG and puts the focus on the first tab stop when the answer asks.
 void AfxInitDialog(HWND hDlg, LPARAM initParam);
 
-// Runs the modal part: a ScriptedUi script when one is active, else the real modal
-// loop. Returns the result given to EndDialog (IDCANCEL when a script left the dialog open).
+// Runs the real modal loop (a ScriptedUi script runs inside it). Returns the result given
+// to EndDialog (IDCANCEL when a script left the dialog open; -1 when the dialog went with
+// its owner, which ends the loop).
 INT_PTR AfxRunModalDialog(HWND hDlg, CWnd& dialog, UINT templateId);
 void AfxEndDialog(HWND hDlg, INT_PTR result);
 

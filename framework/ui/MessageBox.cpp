@@ -78,38 +78,15 @@ private:
     bool m_active;
 };
 
-int ShowRealBox(HWND hWnd, const CString& text, const CString& caption, UINT nType)
+// Which of the box's buttons gave the answer; closed without one, the cancelling answer if
+// the box has one.
+int BoxResult(const QMessageBox* box, const ButtonSet& set, QAbstractButton* const* buttons, UINT nType)
 {
-    if (!AfxEnsureGuiApplication())
-        return AfxMessageBoxDefaultResult(nType);
-    const ModalOwner owner(hWnd);
-    QMessageBox box(QtIcon(nType), QString::fromUtf8(caption.c_str()), QString::fromUtf8(text.c_str()),
-                    QMessageBox::NoButton, owner.Window());
-    const ButtonSet set = ButtonsOf(nType);
-    QAbstractButton* buttons[3] = {};
-    for (int i = 0; i < set.count; ++i)
-        buttons[i] = box.addButton(QtButton(set.results[i]));
-    const int defaultIndex = int((nType & MB_DEFMASK) >> 8);
-    if (defaultIndex < set.count)
-        box.setDefaultButton(static_cast<QPushButton*>(buttons[defaultIndex]));
+    QAbstractButton* clicked = box != nullptr ? box->clickedButton() : nullptr;
     for (int i = 0; i < set.count; ++i) {
-        if (set.results[i] == IDCANCEL || set.count == 1)
-            box.setEscapeButton(buttons[i]);
-    }
-    ArrowWhileShown arrow;
-    // On the screen and painted before anything else runs, as the modal loop starts.
-    box.setWindowModality(Qt::ApplicationModal);
-    box.show();
-    owner.Centre(&box);
-    AfxPaintWindowNow(&box);
-    if (box.isVisible()) // not already answered while it came up
-        box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    for (int i = 0; i < set.count; ++i) {
-        if (clicked == buttons[i])
+        if (clicked != nullptr && clicked == buttons[i])
             return set.results[i];
     }
-    // Closed without a button: the cancelling answer if the box has one.
     for (int i = 0; i < set.count; ++i) {
         if (set.results[i] == IDCANCEL)
             return IDCANCEL;
@@ -117,13 +94,53 @@ int ShowRealBox(HWND hWnd, const CString& text, const CString& caption, UINT nTy
     return set.count == 1 ? set.results[0] : AfxMessageBoxDefaultResult(nType);
 }
 
+// The real box and its modal loop; a scripted answer (0: none) is a press of its button
+// posted into that loop.
+int ShowRealBox(HWND hWnd, const CString& text, const CString& caption, UINT nType, int scriptedAnswer)
+{
+    if (!AfxEnsureGuiApplication())
+        return scriptedAnswer != 0 ? scriptedAnswer : AfxMessageBoxDefaultResult(nType);
+    const ModalOwner owner(hWnd);
+    const HeldModal<QMessageBox> box(QtIcon(nType), QString::fromUtf8(caption.c_str()),
+                                     QString::fromUtf8(text.c_str()), QMessageBox::NoButton);
+    const ButtonSet set = ButtonsOf(nType);
+    QAbstractButton* buttons[3] = {};
+    for (int i = 0; i < set.count; ++i)
+        buttons[i] = box->addButton(QtButton(set.results[i]));
+    const int defaultIndex = int((nType & MB_DEFMASK) >> 8);
+    if (defaultIndex < set.count)
+        box->setDefaultButton(static_cast<QPushButton*>(buttons[defaultIndex]));
+    for (int i = 0; i < set.count; ++i) {
+        if (set.results[i] == IDCANCEL || set.count == 1)
+            box->setEscapeButton(buttons[i]);
+    }
+    ArrowWhileShown arrow;
+    ModalLoop loop(*box.get());
+    if (owner.Show(*box.get())) {
+        if (scriptedAnswer != 0) {
+            loop.Post([&buttons, &set, scriptedAnswer] {
+                for (int i = 0; i < set.count; ++i) {
+                    if (set.results[i] == scriptedAnswer)
+                        buttons[i]->click();
+                }
+            });
+        }
+        loop.Run();
+    }
+    return BoxResult(box.get(), set, buttons, nType);
+}
+
 int ShowBox(HWND hWnd, UINT id, const CString& text, const CString& caption, UINT nType, UINT helpId)
 {
     // A box ends a drag under way, scripted or not.
     AfxCancelCaptureForModal();
-    if (ScriptedUi* script = ScriptedUi::Active())
-        return script->AnswerMessageBox(id, text, caption, nType, helpId);
-    return ShowRealBox(hWnd, text, caption, nType);
+    ScriptedUi* script = ScriptedUi::Active();
+    if (script == nullptr)
+        return ShowRealBox(hWnd, text, caption, nType, 0);
+    const std::size_t record = script->MessageBoxes().size();
+    const int answer = ShowRealBox(hWnd, text, caption, nType, script->AnswerMessageBox(id, text, caption, nType, helpId));
+    script->CorrectAnswer(record, answer);
+    return answer;
 }
 
 CString ApplicationCaption()

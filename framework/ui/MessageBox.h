@@ -1,7 +1,8 @@
 #pragma once
 // Message boxes: by text or by string id of the current resource module, with the
-// usual MB_ flags and ID results. Under a ScriptedUi they are logged and answered
-// from its script instead of shown.
+// usual MB_ flags and ID results. A box is made on the heap without a Qt parent, so that
+// no owner closed inside its loop can free it. Under a ScriptedUi it is logged, and the
+// script's answer is a press of its button inside its real loop.
 #include "framework/ui/UiDefs.h"
 
 // Caption: the application's name. nIDHelp -1 takes the prompt id as help context.

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -62,6 +63,69 @@ void ModalOwner::Centre(QWidget* modal) const
     if (placed.topLeft() != own.topLeft())
         modal->move(placed.topLeft());
 }
+
+bool ModalOwner::Show(QWidget& modal) const
+{
+    QPointer<QWidget> guard(&modal);
+    modal.setWindowModality(Qt::ApplicationModal);
+    if (Shown(m_window) && m_window->windowHandle() != nullptr) {
+        modal.winId();
+        // Stacked over the owner for the window manager; the owner may still go first.
+        if (QWindow* own = modal.windowHandle()) own->setTransientParent(m_window->windowHandle());
+    }
+    modal.show();
+    Centre(&modal);
+    // On the screen and painted before anything else runs, as the modal loop starts.
+    AfxPaintWindowNow(&modal);
+    return guard && guard->isVisible();
+}
+
+class ModalLoop::Watch final : public QObject {
+public:
+    explicit Watch(QWidget& window) : m_window(&window)
+    {
+        window.installEventFilter(this);
+        QObject::connect(&window, &QObject::destroyed, &m_loop, &QEventLoop::quit);
+    }
+    ~Watch() override
+    {
+        if (m_window) m_window->removeEventFilter(this);
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    bool Ended() const { return !m_window || !m_window->isVisible(); }
+
+    QEventLoop m_loop;
+    QPointer<QWidget> m_window;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A minimised window keeps its visibility; only a hidden one has ended.
+        if (watched == m_window && event->type() == QEvent::Hide && !m_window->isVisible()) m_loop.quit();
+        return false;
+    }
+};
+
+ModalLoop::ModalLoop(QWidget& window) : m_watch(std::make_unique<Watch>(window)) {}
+
+ModalLoop::~ModalLoop() = default;
+
+void ModalLoop::Post(std::function<void()> work)
+{
+    if (m_watch->m_window) QMetaObject::invokeMethod(m_watch->m_window.data(), std::move(work), Qt::QueuedConnection);
+}
+
+void ModalLoop::Run()
+{
+    // A quit before the loop runs would be lost: an ended window needs no loop.
+    if (!m_watch->Ended()) m_watch->m_loop.exec(QEventLoop::DialogExec);
+}
+
+void ModalLoop::Quit() { m_watch->m_loop.quit(); }
+
+QEventLoop& ModalLoop::Loop() { return m_watch->m_loop; }
 
 QRect AfxCentredRect(const QRect& own, const QRect& over, const QRect& area)
 {

@@ -101,6 +101,12 @@ int ScriptedUi::AnswerMessageBox(UINT id, const CString& text, const CString& ca
     return record.answer;
 }
 
+void ScriptedUi::CorrectAnswer(std::size_t box, int answer)
+{
+    if (box < m_boxes.size())
+        m_boxes[box].answer = answer;
+}
+
 bool ScriptedUi::RunModal(CWnd& dialog, UINT templateId)
 {
     ScriptedUi* script = Active();

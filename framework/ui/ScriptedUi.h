@@ -1,7 +1,9 @@
 #pragma once
 // Scripted user interface for tests: while a ScriptedUi object lives, message boxes are
-// logged and answered from its queue, and modal dialogs, sheets and wizards are handed
-// to its modal scripts instead of running a modal loop.
+// logged and answered from its queue, and modal dialogs, sheets, wizards and file dialogs
+// are handed to its modal scripts. Each box and dialog is the real one, shown (offscreen in
+// tests) with its modal loop running: the answer or script arrives inside that loop as a
+// posted press, after whatever was already waiting, as a user's click would.
 #include "framework/core/CString.h"
 #include "framework/ui/UiDefs.h"
 
@@ -71,11 +73,13 @@ public:
     // Fixes the state GetKeyState reports for a key while this object lives.
     void SetKeyDown(int virtualKey, bool down);
 
-    // For the message box and modal-loop code of the framework.
+    // For the message box and modal-loop code of the framework: logs a box and tells the
+    // button to press in its loop; once the loop ended, the logged answer is the one the
+    // box gave (another closing of the box may have come first).
     int AnswerMessageBox(UINT id, const CString& text, const CString& caption, UINT flags, UINT helpId);
-    // Where a modal loop would start: ends a mouse capture (WM_CANCELMODE), logs the run
-    // and calls the next script. False when no ScriptedUi is active (the caller runs its
-    // real modal loop, after AfxCancelCaptureForModal).
+    void CorrectAnswer(std::size_t box, int answer);
+    // Inside a running modal loop: ends a mouse capture (WM_CANCELMODE), logs the run and
+    // calls the next script. False when no ScriptedUi is active.
     static bool RunModal(CWnd& dialog, UINT templateId);
 
 private:

@@ -8,6 +8,7 @@
 #include "tests/framework/ui/PdfText.h"
 #include "tests/framework/ui/PreviewLayoutCheck.h"
 #include "app/CCommonView.h"
+#include "app/CPreviewViewExt.h"
 #include "app/CDeviceDoc.h"
 #include "app/CKVRDoc.h"
 #include "app/CTalisoApp.h"
@@ -35,6 +36,7 @@
 #include "tools/SimulatorAnswerer.h"
 #include "support/TypedKeys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -939,6 +942,97 @@ TEST_F(WorkingSession, InterfaceUnitPreviewsAtEveryPaper)
     StartWithDevice(kFamilyKVR);
     if (HasFatalFailure()) return;
     OpenEveryPreviewAtEveryPaper();
+}
+
+// The line goes dead while the confirmation is open. Left by its Reject button or by
+// Escape, the rejection's Retry/Cancel prompt runs once the preview's window is gone; it
+// is cancelled, and the document keeps its own configuration.
+TEST_F(WorkingSession, RejectingOnADeadLineKeepsTheOwnConfiguration)
+{
+    StartWithDevice(kFamilyZOK);
+    if (HasFatalFailure()) return;
+    CCommonDoc* doc = Document();
+    const std::vector<BYTE> own = ConfigurationBytes(*doc);
+    const struct {
+        const char* how;
+        std::function<void(CPreviewView&)> leave;
+    } ways[] = {
+        {"reject button", [](CPreviewView& p) { p.GetParentFrame()->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE); }},
+        {"escape", [](CPreviewView& p) { p.SendMessage(WM_KEYDOWN, VK_ESCAPE); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        CCommonView* view = SendUpToTheConfirmation();
+        ASSERT_NE(view, nullptr);
+        CPreviewView* preview = CPreviewView::FindPreviewOf(view);
+        ASSERT_NE(preview, nullptr);
+        emulator->PlanFaults(std::vector<EmulatorFault>(12, EmulatorFault::Nak));
+        ui.ClearMessageBoxes();
+        // The reach for the device, then its return to normal operation.
+        ui.QueueAnswers({IDCANCEL, IDCANCEL});
+        way.leave(*preview);
+        RunPosted();
+        emulator->PlanFaults({});
+        EXPECT_EQ(CPreviewView::FindPreviewOf(view), nullptr);
+        const std::vector<MessageBoxRecord>& boxes = ui.MessageBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        for (const MessageBoxRecord& box : boxes) {
+            EXPECT_EQ(box.flags & MB_TYPEMASK, UINT(MB_RETRYCANCEL)) << box.text.c_str();
+            EXPECT_EQ(box.answer, IDCANCEL);
+        }
+        ASSERT_EQ(Document(), doc);
+        EXPECT_TRUE(SameBytes(ConfigurationBytes(*doc), own)) << "the document keeps its own configuration";
+    }
+}
+
+// Ctrl+F4 typed ahead of a running mode's device prompt: the close reaches the document
+// window inside the prompt's loop and waits until the mode's tick is over; then the
+// document closes, and nothing went on with a freed document.
+TEST_F(WorkingSession, DocumentWindowClosedDuringAModePromptClosesAfterTheTick)
+{
+    StartWithDevice(kFamilyZOK);
+    if (HasFatalFailure()) return;
+    CCommonDoc* doc = Document();
+    Command(ID_MODE_MONITOR);
+    ASSERT_EQ(doc->GetMode(), kModeMonitor);
+    CMDIChildWnd* child = dynamic_cast<CMDIFrameWnd*>(MainWindow())->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    emulator->PlanFaults(std::vector<EmulatorFault>(12, EmulatorFault::Nak));
+    ui.ClearMessageBoxes();
+    ui.QueueAnswers({IDCANCEL, IDNO}); // Cancel at the prompt, then the document is not saved
+    child->PostMessage(WM_CLOSE);
+    clock += 60000;
+    child->SendMessage(WM_TIMER, CTalisoMDIChildWnd::kCycleTimerId, 0);
+    RunPosted();
+    emulator->PlanFaults({});
+    const std::vector<MessageBoxRecord>& boxes = ui.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].flags & MB_TYPEMASK, UINT(MB_RETRYCANCEL)) << "the device prompt first";
+    EXPECT_EQ(boxes[1].helpId, UINT(AFX_IDP_ASK_TO_SAVE)) << "then the close asks to save";
+    EXPECT_TRUE(AllDocuments().empty()) << "the close was done after the tick";
+}
+
+// Save copy in the report preview with Escape typed ahead: the preview's window closes
+// while the file dialog is open over it. The dialog is not freed with it, and the copy
+// is saved where it was chosen.
+TEST_F(WorkingSession, SaveCopyWithEscapeTypedAheadSavesOnceThePreviewIsGone)
+{
+    StartWithDevice(kFamilyZOK);
+    if (HasFatalFailure()) return;
+    CCommonView* view = View();
+    Command(ID_PRINT_CONFIG_PREVIEW);
+    CPreviewView* preview = CPreviewView::FindPreviewOf(view);
+    ASSERT_NE(preview, nullptr);
+    CFrameWnd* previewFrame = preview->GetParentFrame();
+    QApplication::setActiveWindow(AfxWidgetFromHandle(previewFrame->GetSafeHwnd()));
+    const fs::path copy = folder / "documents" / "copy.zok";
+    ui.QueueModal([&copy](CWnd& dialog) { static_cast<CFileDialog&>(dialog).ChooseFile(copy.c_str()); });
+    previewFrame->SendMessage(WM_COMMAND, ID_PREVIEW_SAVE_COPY);
+    preview->PostMessage(WM_KEYDOWN, VK_ESCAPE);
+    RunPosted();
+    EXPECT_EQ(ui.PendingModals(), 0u) << "the file dialog ran";
+    EXPECT_EQ(CPreviewView::FindPreviewOf(view), nullptr);
+    EXPECT_TRUE(fs::exists(copy));
 }
 
 } // namespace

@@ -166,6 +166,9 @@ protected:
         if (app->m_pMainWnd->m_hWnd != nullptr)
             app->m_pMainWnd->DestroyWindow();
         app->m_pMainWnd = nullptr;
+        // The destroyed main window asked to quit, which would end every modal loop of a
+        // program started next in this test at once.
+        ForgetQuitRequest();
     }
 
     fs::path Ini() const { return folder / "Taliso.INI"; }

@@ -9,6 +9,7 @@
 #include "framework/ui/CCmdUI.h"
 #include "framework/ui/CControlBar.h"
 #include "framework/ui/CPrintInfo.h"
+#include "framework/ui/MessageBox.h"
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowHandle.h"
 #include "support/LanguageScripts.h"
@@ -41,6 +42,10 @@ public:
     std::vector<WPARAM> previewCommands;
     UINT pageCount = 3;
     std::vector<WPARAM>* sink = nullptr; // outlives the view
+    HWND previewFrame = nullptr;
+    std::vector<bool> frameLiveAtDecision;
+    // A question asked on hearing the decision, as the transfer asks its own.
+    bool askOnDecision = false;
 
     void OnDraw(CDC*) override {}
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override { return DoPreparePrinting(pInfo); }
@@ -63,6 +68,8 @@ protected:
     {
         confirmations.push_back(wParam);
         if (sink != nullptr) sink->push_back(wParam);
+        frameLiveAtDecision.push_back(previewFrame != nullptr && ::IsWindow(previewFrame));
+        if (askOnDecision) AfxMessageBox("Transfer the fields now?", MB_YESNO);
         return 1;
     }
     LRESULT OnPreviewCommand(WPARAM wParam, LPARAM)
@@ -235,6 +242,34 @@ TEST_F(PreviewTest, TabGoesRoundTheEnabledButtonsAndThePageShowingWhereTheFocusI
     EXPECT_TRUE(view->confirmations.empty());
 }
 
+// The decision's questions run in real modal loops: the preview's window is destroyed
+// before the decision arrives, so no loop of theirs is where it goes.
+TEST_F(PreviewTest, DecisionArrivesOnceThePreviewWindowIsGone)
+{
+    const struct {
+        const char* how;
+        UINT button;
+    } cases[] = {{"accept", AFX_ID_PREVIEW_PRINT}, {"reject", AFX_ID_PREVIEW_CLOSE}};
+    view->askOnDecision = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        view->confirmations.clear();
+        view->frameLiveAtDecision.clear();
+        ui.ClearMessageBoxes();
+        CPreviewView* preview = Open(RUNTIME_CLASS(CConfirmView));
+        ASSERT_NE(preview, nullptr);
+        view->previewFrame = FrameOf(preview)->GetSafeHwnd();
+        ui.QueueAnswer(IDNO);
+        FrameOf(preview)->SendMessage(WM_COMMAND, c.button);
+        RunPosted();
+        EXPECT_EQ(view->confirmations, std::vector<WPARAM>{c.button});
+        EXPECT_EQ(view->frameLiveAtDecision, std::vector<bool>{false});
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        EXPECT_EQ(ui.MessageBoxes()[0].answer, IDNO);
+        EXPECT_EQ(CPreviewView::FindPreviewOf(view), nullptr);
+    }
+}
+
 TEST_F(PreviewTest, ConfirmationButtonsCarryTheirCaptions)
 {
     CPreviewView* preview = Open(RUNTIME_CLASS(CConfirmView));
@@ -265,6 +300,21 @@ TEST_F(PreviewTest, AViewThatGoesAwayHearsTheRejectionBeforeItIsGone)
     EXPECT_EQ(heard, std::vector<WPARAM>{AFX_ID_PREVIEW_CLOSE});
     RunPosted();
     EXPECT_EQ(heard.size(), 1u);
+}
+
+// Accepted, then the printed view goes before the preview's window is closed: the decision
+// that waits for that window finds no view to go to, and touches none.
+TEST_F(PreviewTest, AViewGoneBeforeThePreviewWindowGetsNoLateDecision)
+{
+    std::vector<WPARAM> heard;
+    view->sink = &heard;
+    CPreviewView* preview = Open(RUNTIME_CLASS(CConfirmView));
+    ASSERT_NE(preview, nullptr);
+    FrameOf(preview)->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
+    view->DestroyWindow(); // deletes the view
+    view = nullptr;
+    RunPosted();
+    EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(PreviewTest, ReportPreviewPassesItsButtonsOnAndPagesThrough)

@@ -64,6 +64,9 @@ TEST_F(CListBoxTest, OwnerDrawnRowsArePaintedThroughTheDeviceContext)
     ui.QueueModal([&](CWnd&) {
         auto* list = dynamic_cast<QAbstractScrollArea*>(AfxWidgetFromHandle(dialog.rows.GetSafeHwnd()));
         ASSERT_NE(list, nullptr);
+        // The modal loop painted the dialog once already, as it comes up: this grab paints anew.
+        dialog.rows.drawn.clear();
+        dialog.rows.drawnRects.clear();
         const QImage image = list->viewport()->grab().toImage();
         ASSERT_EQ(dialog.rows.drawn, (std::vector<UINT>{0, 1, 2}));
         const COLORREF colours[] = {kRed, kGreen, kBlue};

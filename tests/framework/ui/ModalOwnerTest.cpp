@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -132,6 +133,71 @@ TEST_F(ModalOwnerTest, ModalDialogHandsTheFocusBackToItsOwner)
     EXPECT_EQ(QApplication::activeWindow(), window);
     EXPECT_EQ(::GetFocus(), owner.GetDlgItem(IDC_COUNT)->m_hWnd);
     owner.DestroyWindow();
+}
+
+// An owner window whose close was posted before its modal window opened: the close runs
+// inside the modal loop, and the owner goes (its deferred delete too) while the modal
+// window is up. The modal window is not freed with it and still gives its answer.
+TEST_F(ModalOwnerTest, ModalWindowOutlivesAnOwnerClosedInsideItsLoop)
+{
+    const std::string chosen = (std::filesystem::temp_directory_path() / "modal-owner-choice.dat").string();
+    const struct {
+        const char* name;
+        std::function<int(HWND, ScriptedUi&)> open;
+        int answer;
+    } cases[] = {
+        {"message box",
+         [](HWND owner, ScriptedUi& ui) {
+             ui.QueueAnswer(IDNO);
+             return ::MessageBox(owner, "Go on?", "Test", MB_YESNO);
+         },
+         IDNO},
+        {"file dialog",
+         [&chosen](HWND owner, ScriptedUi& ui) {
+             ui.QueueModal([&chosen](CWnd& wnd) { static_cast<CFileDialog&>(wnd).ChooseFile(chosen.c_str()); });
+             CFileDialog files(FALSE, "dat", nullptr, OFN_HIDEREADONLY, "Data (*.dat)|*.dat||",
+                               CWnd::FromHandle(owner));
+             const INT_PTR result = files.DoModal();
+             return result == IDOK && files.GetPathName() == chosen.c_str() ? IDOK : int(result);
+         },
+         IDOK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd owner;
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 500, 400),
+                                   nullptr, 0));
+        QApplication::setActiveWindow(AfxWidgetFromHandle(owner.m_hWnd));
+        const HWND hOwner = owner.m_hWnd;
+        ScriptedUi ui;
+        owner.PostMessage(WM_CLOSE);
+        EXPECT_EQ(c.open(hOwner, ui), c.answer);
+        EXPECT_FALSE(::IsWindow(hOwner)) << "the owner was closed inside the modal loop";
+        QApplication::processEvents();
+    }
+}
+
+// A dialog whose owner is destroyed while its loop runs: the run ends, with no choice.
+TEST_F(ModalOwnerTest, DialogRunEndsWhenItsOwnerIsDestroyed)
+{
+    OwnerDialog owner;
+    ASSERT_TRUE(owner.Create(IDD_KEYS));
+    owner.ShowWindow(SW_SHOW);
+    CDialog inner(IDD_PORT, &owner);
+    // Late enough to come once the loop runs, after the dialog came up.
+    QTimer::singleShot(50, [&owner] { owner.DestroyWindow(); });
+    // Should the run not end, the test fails instead of waiting for ever.
+    bool hung = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&hung] {
+        hung = true;
+        QCoreApplication::exit(0);
+    });
+    guard.start(5000);
+    EXPECT_NE(inner.DoModal(), IDOK);
+    EXPECT_FALSE(hung) << "the modal loop outlived its dialog";
+    EXPECT_EQ(owner.GetSafeHwnd(), nullptr);
 }
 
 } // namespace
