@@ -193,6 +193,9 @@ public:
         CCommonDoc& m_doc;
     };
 
+    // While device work runs: keeps the close (a message to post again) for its end.
+    BOOL HoldCloseWhileWorking(HWND hWnd, UINT message, WPARAM wParam);
+
     // Device transfer and printing hooks the views call.
     virtual int TransferToDevice();
     virtual int ConfirmTransfer(int nAccepted);
@@ -243,8 +246,6 @@ private:
     using ResultList = std::vector<std::unique_ptr<CSensorObject>>;
 
     DWORD Now() const;
-    // While device work runs: keeps the close (a message to post again) for its end.
-    BOOL HoldCloseWhileWorking(HWND hWnd, UINT message, WPARAM wParam);
     // The save prompt for a new name; FALSE when the user cancels it.
     BOOL PromptSavePath(CString& path);
     BOOL SaveUnderNewName();

@@ -1,5 +1,6 @@
 #include "app/CTalisoMDIFrameWnd.h"
 
+#include "app/CCommonDoc.h"
 #include "app/settings/CTalisoSetup.h"
 #include "app/StatusPaneText.h"
 #include "device/dialogs/CLoginDialog.h"
@@ -9,6 +10,7 @@
 #include "dialogs/CAccessCodeDialog.h"
 #include "dialogs/CNewPasswordDialog.h"
 #include "framework/gdi/CDC.h"
+#include "framework/ui/CDocTemplate.h"
 #include "framework/ui/CPaintDC.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/MessageBox.h"
@@ -265,4 +267,18 @@ void CTalisoMDIFrameWnd::CLegendStatusBar::DrawItem(LPDRAWITEMSTRUCT lpDrawItemS
     pDC->BitBlt(inner.left, inner.top, std::min(inner.Width(), m_sizeLegend.cx), std::min(inner.Height(), m_sizeLegend.cy),
                 &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);
+}
+
+void CTalisoMDIFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    for (int i = 0; app != nullptr && i < app->GetDocTemplateCount(); ++i) {
+        CDocTemplate* docTemplate = app->GetDocTemplate(i);
+        for (POSITION pos = docTemplate->GetFirstDocPosition(); pos != nullptr;) {
+            auto* document = dynamic_cast<CCommonDoc*>(docTemplate->GetNextDoc(pos));
+            if (document != nullptr && document->HoldCloseWhileWorking(GetSafeHwnd(), WM_CLOSE, 0))
+                return;
+        }
+    }
+    CMDIFrameWndExt::OnClose();
 }

@@ -70,6 +70,9 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnWinIniChange(LPCTSTR lpszSection) override;
+    // A close (File > Exit, the window's close) that arrives while a document works with
+    // its device waits for that work's end, so that no work goes on with a freed document.
+    void OnClose() override;
 
     afx_msg void OnChangePassword(UINT nID);
     afx_msg void OnDiagnose();
