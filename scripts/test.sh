@@ -33,6 +33,8 @@ CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DTALISO_FUZZ=ON -DTALISO
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" >/dev/null
 cmake --build build/fuzz -j "$JOBS" --target fuzz_targets
 fuzz_scratch="$(mktemp -d)"
+# What the font and windowing libraries keep until exit is not a finding: the tests' list.
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0"
 trap 'rm -rf "$fuzz_scratch"' EXIT
 for corpus in fuzz/corpus/*/; do
     target="$(basename "$corpus")"
