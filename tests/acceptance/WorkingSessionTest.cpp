@@ -985,57 +985,45 @@ TEST_F(WorkingSession, RejectingOnADeadLineKeepsTheOwnConfiguration)
     }
 }
 
-// Ctrl+F4 typed ahead of a running mode's device prompt: the close reaches the document
-// window inside the prompt's loop and waits until the mode's tick is over; then the
-// document closes, and nothing went on with a freed document.
-TEST_F(WorkingSession, DocumentWindowClosedDuringAModePromptClosesAfterTheTick)
+// A close typed ahead of a running mode's device prompt (Ctrl+F4 on the document window,
+// File > Exit on the main window) reaches its window inside the prompt's loop and waits
+// until the mode's tick is over; then the document closes, and nothing went on with a
+// freed document.
+class ModePromptClose : public WorkingSession {
+protected:
+    void CloseDuringThePrompt(bool mainWindow)
+    {
+        StartWithDevice(kFamilyZOK);
+        if (HasFatalFailure()) return;
+        CCommonDoc* doc = Document();
+        Command(ID_MODE_MONITOR);
+        ASSERT_EQ(doc->GetMode(), kModeMonitor);
+        CMDIChildWnd* child = dynamic_cast<CMDIFrameWnd*>(MainWindow())->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        emulator->PlanFaults(std::vector<EmulatorFault>(12, EmulatorFault::Nak));
+        ui.ClearMessageBoxes();
+        ui.QueueAnswers({IDCANCEL, IDNO}); // Cancel at the prompt, then the document is not saved
+        (mainWindow ? MainWindow() : child)->PostMessage(WM_CLOSE);
+        clock += 60000;
+        child->SendMessage(WM_TIMER, CTalisoMDIChildWnd::kCycleTimerId, 0);
+        RunPosted();
+        emulator->PlanFaults({});
+        const std::vector<MessageBoxRecord>& boxes = ui.MessageBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].flags & MB_TYPEMASK, UINT(MB_RETRYCANCEL)) << "the device prompt first";
+        EXPECT_EQ(boxes[1].helpId, UINT(AFX_IDP_ASK_TO_SAVE)) << "then the close asks to save";
+        EXPECT_TRUE(AllDocuments().empty()) << "the close was done after the tick";
+    }
+};
+
+TEST_F(ModePromptClose, DocumentWindowClosesAfterTheTick)
 {
-    StartWithDevice(kFamilyZOK);
-    if (HasFatalFailure()) return;
-    CCommonDoc* doc = Document();
-    Command(ID_MODE_MONITOR);
-    ASSERT_EQ(doc->GetMode(), kModeMonitor);
-    CMDIChildWnd* child = dynamic_cast<CMDIFrameWnd*>(MainWindow())->MDIGetActive();
-    ASSERT_NE(child, nullptr);
-    emulator->PlanFaults(std::vector<EmulatorFault>(12, EmulatorFault::Nak));
-    ui.ClearMessageBoxes();
-    ui.QueueAnswers({IDCANCEL, IDNO}); // Cancel at the prompt, then the document is not saved
-    child->PostMessage(WM_CLOSE);
-    clock += 60000;
-    child->SendMessage(WM_TIMER, CTalisoMDIChildWnd::kCycleTimerId, 0);
-    RunPosted();
-    emulator->PlanFaults({});
-    const std::vector<MessageBoxRecord>& boxes = ui.MessageBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].flags & MB_TYPEMASK, UINT(MB_RETRYCANCEL)) << "the device prompt first";
-    EXPECT_EQ(boxes[1].helpId, UINT(AFX_IDP_ASK_TO_SAVE)) << "then the close asks to save";
-    EXPECT_TRUE(AllDocuments().empty()) << "the close was done after the tick";
+    CloseDuringThePrompt(false);
 }
 
-// The same with the main window closed (File > Exit) during the device prompt: the
-// program's close waits for the tick's end as well.
-TEST_F(WorkingSession, MainWindowClosedDuringAModePromptClosesAfterTheTick)
+TEST_F(ModePromptClose, MainWindowClosesAfterTheTick)
 {
-    StartWithDevice(kFamilyZOK);
-    if (HasFatalFailure()) return;
-    CCommonDoc* doc = Document();
-    Command(ID_MODE_MONITOR);
-    ASSERT_EQ(doc->GetMode(), kModeMonitor);
-    CMDIChildWnd* child = dynamic_cast<CMDIFrameWnd*>(MainWindow())->MDIGetActive();
-    ASSERT_NE(child, nullptr);
-    emulator->PlanFaults(std::vector<EmulatorFault>(12, EmulatorFault::Nak));
-    ui.ClearMessageBoxes();
-    ui.QueueAnswers({IDCANCEL, IDNO}); // Cancel at the prompt, then the document is not saved
-    MainWindow()->PostMessage(WM_CLOSE);
-    clock += 60000;
-    child->SendMessage(WM_TIMER, CTalisoMDIChildWnd::kCycleTimerId, 0);
-    RunPosted();
-    emulator->PlanFaults({});
-    const std::vector<MessageBoxRecord>& boxes = ui.MessageBoxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].flags & MB_TYPEMASK, UINT(MB_RETRYCANCEL)) << "the device prompt first";
-    EXPECT_EQ(boxes[1].helpId, UINT(AFX_IDP_ASK_TO_SAVE)) << "then the close asks to save";
-    EXPECT_TRUE(AllDocuments().empty()) << "the close was done after the tick";
+    CloseDuringThePrompt(true);
 }
 
 // Save copy in the report preview with Escape typed ahead: the preview's window closes
