@@ -169,7 +169,7 @@ TEST_F(PrintJobTest, APrinterThatFailsEndsTheJobCleanly)
 TEST_F(PrintJobTest, APdfFileOnAFullDiskLeavesTheOldOneAndSaysWhy)
 {
     const SmallDisk disk(64 * 1024);
-    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk: " << std::strerror(disk.Error());
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Unavailable();
     const fs::path pdf = disk.Path() / "report.pdf";
     WriteFile(pdf, "the PDF printed before");
     ASSERT_TRUE(disk.Fill());
@@ -250,7 +250,7 @@ TEST_F(PrintJobTest, APdfFileInAFolderTheUserMayNotWrite)
 TEST_F(PrintJobTest, APdfFileInASharedFolderOnAFullDiskStaysAsItWas)
 {
     const SmallDisk disk(64 * 1024);
-    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk: " << std::strerror(disk.Error());
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Unavailable();
     const fs::path shared = disk.Path() / "shared";
     const fs::path pdf = shared / "report.pdf";
     fs::create_directory(shared);
