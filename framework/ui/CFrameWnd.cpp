@@ -6,6 +6,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CView.h"
 #include "framework/ui/CWinApp.h"
+#include "framework/ui/OwnedWindow.h"
 #include "framework/ui/WindowHandle.h"
 
 #include <QApplication>
@@ -59,12 +60,25 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == m_window && event->type() == QEvent::WindowActivate && HandOverToTheWindowInFront())
+            return false;
         if (watched == m_window && (event->type() == QEvent::WindowActivate || event->type() == QEvent::EnabledChange))
             GiveFocusBack();
         return false;
     }
 
 private:
+    // A window manager activates a frame that a window of ours blocks when it is clicked
+    // (the main window behind the preview); the keyboard belongs to the window in front.
+    bool HandOverToTheWindowInFront() const
+    {
+        QWidget* front = AfxFrontWindowFor(m_window);
+        if (front == m_window)
+            return false;
+        front->activateWindow();
+        return true;
+    }
+
     void GiveFocusBack()
     {
         if (!m_window->isActiveWindow() || !m_window->isEnabled() || FocusIsInside())

@@ -232,22 +232,27 @@ protected:
     void SetUp() override
     {
         PreviewLayoutTest::SetUp();
-        app.m_pMainWnd = &owner;
-        owner.ShowWindow(SW_SHOW);
+        mainFrame = new CFrameWnd; // deleted with its window
+        ASSERT_TRUE(mainFrame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400)));
+        app.m_pMainWnd = mainFrame;
     }
     void TearDown() override
     {
         app.m_pMainWnd = nullptr;
         PreviewLayoutTest::TearDown();
+        if (mainFrame != nullptr && mainFrame->GetSafeHwnd() != nullptr) mainFrame->DestroyWindow();
+        RunPosted();
     }
+    QWidget* MainWindow() const { return AfxWidgetFromHandle(mainFrame->GetSafeHwnd()); }
 
     CWinApp app;
+    CFrameWnd* mainFrame = nullptr;
 };
 
 // The window manager keeps the preview over the main window it blocks (a click on the
-// main window cannot bury it), and a modal window meant for the main window belongs to
-// the preview in front of it: it is stacked over the preview and hands the keyboard back
-// to it when it closes.
+// main window neither buries it nor takes its keys), and a modal window meant for the
+// main window belongs to the preview in front of it: it is stacked over the preview and
+// hands the keyboard back to it when it closes.
 TEST_F(PreviewOverTheMainWindowTest, ModalWindowsForTheBlockedMainWindowBelongToThePreview)
 {
     CPreviewView* preview = Open();
@@ -255,20 +260,25 @@ TEST_F(PreviewOverTheMainWindowTest, ModalWindowsForTheBlockedMainWindowBelongTo
     QWidget* frame = AfxWidgetFromHandle(preview->GetParentFrame()->GetSafeHwnd());
     QWidget* page = AfxWidgetFromHandle(preview->GetSafeHwnd());
     ASSERT_NE(frame->windowHandle(), nullptr);
-    EXPECT_EQ(frame->windowHandle()->transientParent(), AfxWidgetFromHandle(owner.m_hWnd)->windowHandle());
+    EXPECT_EQ(frame->windowHandle()->transientParent(), MainWindow()->windowHandle());
     EXPECT_EQ(frame->windowType(), Qt::Dialog) << "the window manager keeps only dialog windows over their owner";
     EXPECT_TRUE(frame->windowFlags().testFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
         << "the buttons of its style";
     frame->activateWindow();
     RunPosted();
     ASSERT_EQ(QApplication::focusWidget(), page);
+    // A click on the main window activates it; the keys stay with the preview.
+    MainWindow()->activateWindow();
+    RunPosted();
+    EXPECT_EQ(QApplication::activeWindow(), frame);
+    EXPECT_EQ(QApplication::focusWidget(), page);
 
     const QWindow* stackedOver = nullptr;
     ui.QueueModal([&stackedOver](CWnd&) {
         if (const QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->windowHandle() != nullptr)
             stackedOver = modal->windowHandle()->transientParent();
     });
-    CFileDialog copy(FALSE, "pdf", nullptr, OFN_HIDEREADONLY, "PDF (*.pdf)|*.pdf||", &owner);
+    CFileDialog copy(FALSE, "pdf", nullptr, OFN_HIDEREADONLY, "PDF (*.pdf)|*.pdf||", mainFrame);
     EXPECT_EQ(copy.DoModal(), IDCANCEL);
     EXPECT_EQ(stackedOver, frame->windowHandle()) << "the file dialog belongs to the preview";
     RunPosted();
