@@ -6,6 +6,7 @@
 #include "framework/ui/CDocument.h"
 #include "framework/ui/CView.h"
 #include "framework/ui/CWinApp.h"
+#include "framework/ui/OwnedWindow.h"
 #include "framework/ui/WindowHandle.h"
 
 #include <QApplication>
@@ -43,7 +44,8 @@ constexpr int kDefaultHeight = 600;
 // Keeps a top-level frame's keyboard where it was. Disabling a frame takes the focus out
 // of it, and a window that goes may leave none behind; when the frame is enabled or
 // activated again with the focus not inside it, the window inside that last had the focus
-// gets it back (the active view when that one is gone).
+// gets it back (the active view when that one is gone), unless the frame's own focus was
+// moved to another while it waited for its activation.
 class FrameFocusKeeper final : public QObject {
 public:
     FrameFocusKeeper(QWidget* window, HWND hWndFrame) : QObject(window), m_window(window), m_hWndFrame(hWndFrame)
@@ -58,12 +60,25 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == m_window && event->type() == QEvent::WindowActivate && HandOverToTheWindowInFront())
+            return false;
         if (watched == m_window && (event->type() == QEvent::WindowActivate || event->type() == QEvent::EnabledChange))
             GiveFocusBack();
         return false;
     }
 
 private:
+    // A window manager activates a frame that a window of ours blocks when it is clicked
+    // (the main window behind the preview); the keyboard belongs to the window in front.
+    bool HandOverToTheWindowInFront() const
+    {
+        QWidget* front = AfxFrontWindowFor(m_window);
+        if (front == m_window)
+            return false;
+        front->activateWindow();
+        return true;
+    }
+
     void GiveFocusBack()
     {
         if (!m_window->isActiveWindow() || !m_window->isEnabled() || FocusIsInside())
@@ -80,6 +95,10 @@ private:
 
     QWidget* Target() const
     {
+        // Set while the frame waited for its activation (a window opened meanwhile): newer
+        // than the last focus.
+        if (QWidget* own = m_window->focusWidget(); own != m_window && Reachable(own))
+            return own;
         if (Reachable(m_last))
             return m_last;
         if (!AfxIsLiveHandle(m_hWndFrame))
