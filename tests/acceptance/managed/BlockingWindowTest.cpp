@@ -1,0 +1,115 @@
+// Each kind of window that blocks the main window, under the window manager: it comes up
+// on top with the keyboard, a click on the main window does not bury it, and once it is
+// closed the main window is on top again and the next key reaches it.
+#include "tests/acceptance/managed/ManagedProgram.h"
+
+#include "app/CCommonView.h"
+#include "app/CPreviewViewExt.h"
+#include "app/CTalisoApp.h"
+#include "app/DeviceDocCommands.h"
+#include "framework/ui/CPrintingDialog.h"
+#include "framework/ui/CWnd.h"
+#include "framework/ui/UiDefs.h"
+#include "framework/ui/WindowHandle.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <ostream>
+
+namespace managed {
+namespace {
+
+constexpr unsigned ID_OPTIONS = 32880;
+
+struct BlockingCase {
+    const char* name;
+    unsigned command;
+    // Message boxes to confirm with Return before the window itself comes up.
+    int notesBefore = 0;
+    // A window of fixed size offers neither maximising nor minimising.
+    bool fixedSize = false;
+};
+
+void PrintTo(const BlockingCase& blocking, std::ostream* out) { *out << blocking.name; }
+
+class BlockingWindow : public ManagedTest, public ::testing::WithParamInterface<BlockingCase> {
+protected:
+    bool Gone(DesktopUser::WindowId window)
+    {
+        return DesktopUser::WaitUntil(
+            [&] {
+                const auto order = user.Stacking();
+                return std::find(order.begin(), order.end(), window) == order.end();
+            },
+            20s);
+    }
+
+    // Confirms the notes that come first, then returns the window the command opened.
+    DesktopUser::WindowId OpenByCommand(const BlockingCase& blocking)
+    {
+        const auto before = user.Stacking();
+        OnGui([command = blocking.command] { PostCommand(command); });
+        for (int i = 0; i < blocking.notesBefore; ++i) {
+            const DesktopUser::WindowId note = NewTopWindow(before);
+            if (note == 0 || !OnTopAndActive(note))
+                return 0;
+            user.Type(XK_Return);
+            if (!Gone(note))
+                return 0;
+        }
+        return NewTopWindow(before);
+    }
+
+    // The window stays on top through a click on the main window; Escape closes it and
+    // hands the keyboard back to the main window.
+    void ExpectBlocksThenHandsBack(DesktopUser::WindowId blocker)
+    {
+        EXPECT_EQ(user.TransientFor(blocker), main) << Describe(blocker) << " is stacked over the main window";
+        ClickNearBottomRight(main);
+        Settle();
+        EXPECT_EQ(user.Top(), blocker) << "a click on the main window buried " << Describe(blocker) << " under "
+                                       << Describe(user.Top());
+        ASSERT_TRUE(OnTopAndActive(blocker)) << "the keyboard stays with " << Describe(blocker) << ", not "
+                                             << Describe(user.Active());
+        user.Type(XK_Escape);
+        ASSERT_TRUE(Gone(blocker)) << "Escape closes " << Describe(blocker);
+        EXPECT_TRUE(OnTopAndActive(main)) << "back on top: " << Describe(user.Top()) << ", active "
+                                          << Describe(user.Active());
+        EXPECT_TRUE(KeyReaches(main)) << "the next key reaches the main window";
+    }
+};
+
+TEST_P(BlockingWindow, StaysOnTopAndHandsTheKeyboardBackWhenClosed)
+{
+    const BlockingCase& blocking = GetParam();
+    const DesktopUser::WindowId blocker = OpenByCommand(blocking);
+    ASSERT_NE(blocker, 0u) << "nothing came up";
+    ASSERT_TRUE(OnTopAndActive(blocker)) << Describe(blocker) << " comes up with the keyboard; active "
+                                         << Describe(user.Active());
+    if (blocking.fixedSize) {
+        const auto actions = user.AllowedActions(blocker);
+        for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MINIMIZE"})
+            EXPECT_EQ(std::count(actions.begin(), actions.end(), action), 0) << Describe(blocker) << " offers " << action;
+    }
+    ExpectBlocksThenHandsBack(blocker);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BlockingWindow,
+    ::testing::Values(BlockingCase{"MessageBox", ID_HELP_INDEX, 0, true}, BlockingCase{"Dialog", ID_APP_ABOUT},
+                      BlockingCase{"PropertySheet", ID_EDIT_CONFIGURATION}, BlockingCase{"OptionsSheet", ID_OPTIONS},
+                      BlockingCase{"Wizard", ID_CONFIGURATION_WIZARD}, BlockingCase{"FileDialog", ID_FILE_OPEN},
+                      BlockingCase{"PrintDialog", ID_FILE_PRINT}, BlockingCase{"PrintPreview", ID_FILE_PRINT_PREVIEW},
+                      BlockingCase{"ConfigurationPreview", ID_PRINT_CONFIG_PREVIEW},
+                      BlockingCase{"SendConfirmation", ID_SEND_CONFIGURATION, 1}),
+    [](const ::testing::TestParamInfo<BlockingCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace managed
