@@ -44,10 +44,7 @@ DesktopUser::WindowId DesktopUser::Active()
 DesktopUser::WindowId DesktopUser::Top()
 {
     const std::vector<WindowId> order = Stacking();
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (*it != m_other)
-            return *it;
-    return 0;
+    return order.empty() ? 0 : order.back();
 }
 
 std::string DesktopUser::Title(WindowId window)

@@ -34,7 +34,7 @@ public:
     // The managed windows, lowest first.
     std::vector<WindowId> Stacking();
     WindowId Active();
-    // The highest managed window, leaving out this user's own.
+    // The highest managed window.
     WindowId Top();
     std::string Title(WindowId window);
     WindowId TransientFor(WindowId window);

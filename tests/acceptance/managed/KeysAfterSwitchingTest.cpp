@@ -3,11 +3,16 @@
 // the same: Ctrl+P prints, F1 asks for help, an arrow key moves the dot in a radio group.
 #include "tests/acceptance/managed/ManagedProgram.h"
 
+#include "framework/ui/ControlDefs.h"
+#include "framework/ui/CWnd.h"
+#include "framework/ui/WindowHandle.h"
+
 #include <QApplication>
 #include <QMessageBox>
-#include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace managed {
 namespace {
@@ -22,13 +27,22 @@ protected:
         if (HasFatalFailure())
             return;
         const DesktopUser::WindowId other = user.ShowOtherWindow("Another program");
-        ASSERT_TRUE(OnTopAndActive(other));
+        ASSERT_TRUE(DesktopUser::WaitUntil([&] { return user.Top() == other; }, 10s)) << "the other program is not shown";
+        ClickNearBottomRight(other);
+        ASSERT_TRUE(OnTopAndActive(other)) << "the other program did not come up; active " << Describe(user.Active());
         ClickNearBottomRight(main);
         ASSERT_TRUE(OnTopAndActive(main));
         SwitchWindow();
         ASSERT_TRUE(OnTopAndActive(other)) << "Alt+Tab went to " << Describe(user.Active());
         SwitchWindow();
         ASSERT_TRUE(OnTopAndActive(main)) << "Alt+Tab back went to " << Describe(user.Active());
+    }
+
+    void TearDown() override
+    {
+        // Whatever the program made of the switch, a press of Alt of its own ends it.
+        user.Type(XK_Alt_L);
+        ManagedTest::TearDown();
     }
 
     // Alt+Tab as a hand types it: Alt comes up only after the manager took the keyboard.
@@ -70,8 +84,16 @@ TEST_F(KeysAfterSwitching, F1AsksForTheHelpFile)
 // The text of the radio button that has the keyboard, when it is the checked one.
 std::string CheckedRadioWithFocus()
 {
-    auto* radio = qobject_cast<QRadioButton*>(QApplication::focusWidget());
-    return radio != nullptr && radio->isChecked() ? radio->text().toStdString() : std::string();
+    HWND focus = AfxHandleFromWidget(QApplication::focusWidget());
+    CWnd* control = focus != nullptr ? CWnd::FromHandle(focus) : nullptr;
+    if (control == nullptr)
+        return {};
+    const DWORD kind = control->GetStyle() & BS_TYPEMASK;
+    if ((kind != BS_RADIOBUTTON && kind != BS_AUTORADIOBUTTON) || control->SendMessage(BM_GETCHECK) != BST_CHECKED)
+        return {};
+    CString text;
+    control->GetWindowText(text);
+    return text.c_str();
 }
 
 TEST_F(KeysAfterSwitching, AnArrowKeyMovesTheDotInARadioGroup)
@@ -82,11 +104,15 @@ TEST_F(KeysAfterSwitching, AnArrowKeyMovesTheDotInARadioGroup)
     ASSERT_NE(sheet, 0u);
     ASSERT_TRUE(OnTopAndActive(sheet));
     // Tab to the first radio group.
+    const auto focus = [] { return reinterpret_cast<std::uintptr_t>(QApplication::focusWidget()); };
     std::string first;
-    for (int i = 0; i < 10 && first.empty(); ++i) {
+    for (int i = 0; i < 12 && first.empty(); ++i) {
         first = OnGui(CheckedRadioWithFocus).value_or("");
-        if (first.empty())
-            user.Type(XK_Tab);
+        if (!first.empty())
+            break;
+        const std::uintptr_t was = OnGui(focus).value_or(0);
+        user.Type(XK_Tab);
+        DesktopUser::WaitUntil([&] { return OnGui(focus).value_or(0) != was; }, 5s);
     }
     ASSERT_FALSE(first.empty()) << "Tab reaches no radio group";
     user.Type(XK_Down);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
 
@@ -39,7 +40,7 @@ namespace managed {
 namespace {
 
 constexpr int kLevelWithAllRights = 1;
-constexpr auto kDisplayRunLimit = std::chrono::seconds(900); // the sanitizer build, loaded
+constexpr auto kDisplayRunLimit = std::chrono::seconds(800); // the sanitizer build, loaded
 
 class KeyWitness final : public QObject {
 public:
@@ -87,11 +88,13 @@ fs::path& FolderPath()
 void MakeProgramFolder()
 {
     FolderPath() = fs::temp_directory_path() / ("taliso-managed-" + std::to_string(std::random_device{}()));
-    for (const char* sub : {"program", "run", "tmp", "documents"})
+    for (const char* sub : {"program", "run", "tmp", "home", "documents"})
         fs::create_directories(FolderPath() / sub);
     fs::permissions(FolderPath() / "run", fs::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", (FolderPath() / "run").c_str(), 1);
     setenv("TMPDIR", (FolderPath() / "tmp").c_str(), 1);
+    // The print dialog proposes a PDF file in the home folder.
+    setenv("HOME", (FolderPath() / "home").c_str(), 1);
     std::ofstream(FolderPath() / "program" / "Taliso.INI", std::ios::binary)
         << "[LANGUAGE]\nlan_numbers=1\nlanguage=1\n\n[LANGUAGE_1]\ndll=LAN_ENG.DLL\nhelp=HELP_ENG.HLP\nlan_1=English\n\n"
            "[SETUP]\nPort=1\nBaud=38400\nParity=EVEN\nSTXTimeout=3000\n\n[PORTS]\nCOM1="
@@ -331,6 +334,43 @@ void ManagedTest::ClickNearBottomRight(DesktopUser::WindowId window)
         user.Click(point->first, point->second);
 }
 
+void ManagedTest::ClickTitleBar(DesktopUser::WindowId window)
+{
+    constexpr int kAboveTheClientArea = 8;
+    if (const auto point = user.ScreenPoint(window, user.Size(window).first / 2, -kAboveTheClientArea))
+        user.Click(point->first, point->second);
+}
+
+bool ManagedTest::Gone(DesktopUser::WindowId window)
+{
+    return DesktopUser::WaitUntil(
+        [&] {
+            const auto order = user.Stacking();
+            return std::find(order.begin(), order.end(), window) == order.end();
+        },
+        20s);
+}
+
+bool ManagedTest::AnswerFileDialog(const fs::path& path)
+{
+    user.Type(XK_a, {XK_Control_L});
+    user.TypeText(path.string());
+    const auto typed = [] {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return box != nullptr ? box->text().toStdString() : std::string();
+    };
+    if (!DesktopUser::WaitUntil([&] { return OnGui(typed).value_or("") == path.string(); }, 10s))
+        return false;
+    // The name box may offer to complete the name: that list goes first.
+    if (OnGui([] { return QApplication::activePopupWidget() != nullptr; }).value_or(false)) {
+        user.Type(XK_Escape);
+        DesktopUser::WaitUntil([] { return OnGui([] { return QApplication::activePopupWidget() == nullptr; }).value_or(false); },
+                               10s);
+    }
+    user.Type(XK_Return);
+    return true;
+}
+
 std::string ManagedTest::Describe(DesktopUser::WindowId window)
 {
     if (window == 0)
@@ -345,6 +385,8 @@ std::string ManagedTest::Describe(DesktopUser::WindowId window)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     if (!ManagedDisplay::ManagedDisplayChild()) {
         const ManagedDisplay display(1366, 768);
         if (!display.Running()) {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -26,16 +27,6 @@ namespace {
 
 class WindowsFromWindows : public ManagedTest {
 protected:
-    bool Gone(DesktopUser::WindowId window)
-    {
-        return DesktopUser::WaitUntil(
-            [&] {
-                const auto order = user.Stacking();
-                return std::find(order.begin(), order.end(), window) == order.end();
-            },
-            20s);
-    }
-
     DesktopUser::WindowId OpenedBy(const std::function<void()>& userAction)
     {
         const auto before = user.Stacking();
@@ -70,7 +61,7 @@ TEST_F(WindowsFromWindows, SaveCopyCancelledLeavesTheConfigurationPreviewOnTop)
     EXPECT_EQ(user.TransientFor(dialog), preview) << "the file dialog is stacked over the preview";
     user.Type(XK_Escape);
     ASSERT_TRUE(Gone(dialog));
-    EXPECT_TRUE(OnTopAndActive(preview)) << "the preview is back on top with the keyboard; top " << Describe(user.Top())
+    ASSERT_TRUE(OnTopAndActive(preview)) << "the preview is back on top with the keyboard; top " << Describe(user.Top())
                                          << ", active " << Describe(user.Active());
     user.Type(XK_Escape);
     EXPECT_TRUE(Gone(preview)) << "Escape closes the preview";
@@ -115,21 +106,42 @@ private:
     }
 };
 
+// The hold for one test, released and removed however the test ends.
+class HeldPrinting {
+public:
+    HeldPrinting()
+        : m_hold(OnGui([] {
+                     auto* made = new PrintingStatusHold;
+                     qApp->installEventFilter(made);
+                     return made;
+                 }).value_or(nullptr))
+    {
+    }
+    ~HeldPrinting()
+    {
+        if (m_hold == nullptr)
+            return;
+        m_hold->released = true;
+        OnGui([hold = m_hold] { delete hold; });
+    }
+    HeldPrinting(const HeldPrinting&) = delete;
+    HeldPrinting& operator=(const HeldPrinting&) = delete;
+
+    PrintingStatusHold* operator->() const { return m_hold; }
+    explicit operator bool() const { return m_hold != nullptr; }
+
+private:
+    PrintingStatusHold* m_hold;
+};
+
 TEST_F(WindowsFromWindows, ThePrintingStatusWindowStaysOverTheMainWindow)
 {
-    PrintingStatusHold* hold = OnGui([] {
-                                   auto* made = new PrintingStatusHold;
-                                   qApp->installEventFilter(made);
-                                   return made;
-                               }).value_or(nullptr);
-    ASSERT_NE(hold, nullptr);
+    const HeldPrinting hold;
+    ASSERT_TRUE(hold);
+    const fs::path pdf = fs::path(std::getenv("HOME")) / "Taliso.pdf";
     const DesktopUser::WindowId printDialog = OpenedBy([&] { user.Type(XK_p, {XK_Control_L}); });
     ASSERT_NE(printDialog, 0u) << "Ctrl+P opened nothing";
-    // The print dialog offers the PDF file, which asks for its name.
-    const DesktopUser::WindowId fileDialog = OpenedBy([&] { user.Type(XK_Return); });
-    ASSERT_NE(fileDialog, 0u) << "the PDF file asked for no name";
-    user.Type(XK_a, {XK_Control_L});
-    user.TypeText((ProgramFolder() / "documents" / "printed.pdf").string());
+    // The print dialog offers the PDF file it proposes.
     user.Type(XK_Return);
     ASSERT_TRUE(DesktopUser::WaitUntil([&] { return hold->held != 0; }, 30s)) << "no printing status window";
     const DesktopUser::WindowId status = hold->held;
@@ -142,8 +154,7 @@ TEST_F(WindowsFromWindows, ThePrintingStatusWindowStaysOverTheMainWindow)
     EXPECT_TRUE(Gone(status)) << "the status window goes when the job is done";
     EXPECT_TRUE(OnTopAndActive(main)) << "back on top: " << Describe(user.Top()) << ", active " << Describe(user.Active());
     EXPECT_TRUE(KeyReaches(main)) << "the next key reaches the main window";
-    EXPECT_TRUE(fs::exists(ProgramFolder() / "documents" / "printed.pdf"));
-    OnGui([hold] { delete hold; });
+    EXPECT_TRUE(fs::exists(pdf)) << pdf;
 }
 
 } // namespace

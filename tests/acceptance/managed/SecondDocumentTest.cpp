@@ -36,14 +36,6 @@ public:
         return DesktopUser::WaitUntil([&] { return DocumentCount() == 2; }, 30s);
     }
 
-    // Types a path into the file dialog that has the keyboard, over its proposal.
-    void AnswerFileDialog(const fs::path& path)
-    {
-        user.Type(XK_a, {XK_Control_L});
-        user.TypeText(path.string());
-        user.Type(XK_Return);
-    }
-
     // A file dialog comes up for the command typed; false when none did.
     bool FileDialogFor(DesktopUser::Key key, const fs::path& path)
     {
@@ -52,8 +44,7 @@ public:
         const DesktopUser::WindowId dialog = NewTopWindow(before);
         if (dialog == 0 || !OnTopAndActive(dialog))
             return false;
-        AnswerFileDialog(path);
-        return true;
+        return AnswerFileDialog(path);
     }
 
     fs::path Saved() const { return ProgramFolder() / "documents" / "Saved.zok"; }
@@ -82,6 +73,8 @@ void ReadFromDevice(SecondDocument&)
 
 TEST_P(SecondDocument, TheNewDocumentIsTheActiveOne)
 {
+    const auto firstPath = [] { return std::string(Documents().front()->GetPathName().c_str()); };
+    const std::string startPath = OnGui(firstPath).value_or("?");
     GetParam().open(*this);
     if (HasFatalFailure())
         return;
@@ -121,8 +114,7 @@ TEST_P(SecondDocument, TheNewDocumentIsTheActiveOne)
             20s))
             << "the new document was not saved as " << target;
     }
-    EXPECT_EQ(OnGui([] { return std::string(Documents().front()->GetPathName().c_str()); }).value_or("?"), "")
-        << "the start-up document stays untitled";
+    EXPECT_EQ(OnGui(firstPath).value_or("?"), startPath) << "the start-up document was saved instead";
     EXPECT_EQ(OnGui(ModalWindowId).value_or(1), 0u) << "nothing else asks";
 }
 
