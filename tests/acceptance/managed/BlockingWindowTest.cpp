@@ -4,29 +4,17 @@
 #include "tests/acceptance/managed/ManagedProgram.h"
 
 #include "app/CCommonView.h"
-#include "app/CPreviewViewExt.h"
 #include "app/CTalisoApp.h"
 #include "app/DeviceDocCommands.h"
-#include "framework/ui/CPrintingDialog.h"
-#include "framework/ui/CWnd.h"
 #include "framework/ui/UiDefs.h"
-#include "framework/ui/WindowHandle.h"
-
-#include <QApplication>
-#include <QEvent>
-#include <QTimer>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <ostream>
 
 namespace managed {
 namespace {
-
-constexpr unsigned ID_OPTIONS = 32880;
 
 struct BlockingCase {
     const char* name;
@@ -97,7 +85,7 @@ TEST_P(BlockingWindow, StaysOnTopAndHandsTheKeyboardBackWhenClosed)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BlockingWindow,
     ::testing::Values(BlockingCase{"MessageBox", ID_HELP_INDEX, 0, true}, BlockingCase{"Dialog", ID_APP_ABOUT},
-                      BlockingCase{"PropertySheet", ID_EDIT_CONFIGURATION}, BlockingCase{"OptionsSheet", ID_OPTIONS},
+                      BlockingCase{"PropertySheet", ID_EDIT_CONFIGURATION}, BlockingCase{"OptionsSheet", ID_SETTINGS},
                       BlockingCase{"Wizard", ID_COM_WIZARD}, BlockingCase{"FileDialog", ID_FILE_OPEN},
                       BlockingCase{"PrintDialog", ID_FILE_PRINT}, BlockingCase{"PrintPreview", ID_FILE_PRINT_PREVIEW},
                       BlockingCase{"ConfigurationPreview", ID_PRINT_CONFIG_PREVIEW},

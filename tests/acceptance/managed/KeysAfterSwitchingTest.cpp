@@ -3,6 +3,7 @@
 // the same: Ctrl+P prints, F1 asks for help, an arrow key moves the dot in a radio group.
 #include "tests/acceptance/managed/ManagedProgram.h"
 
+#include "app/CTalisoApp.h"
 #include "framework/ui/ControlDefs.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/WindowHandle.h"
@@ -16,8 +17,6 @@
 
 namespace managed {
 namespace {
-
-constexpr unsigned ID_OPTIONS = 32880;
 
 class KeysAfterSwitching : public ManagedTest {
 protected:
@@ -99,7 +98,7 @@ std::string CheckedRadioWithFocus()
 TEST_F(KeysAfterSwitching, AnArrowKeyMovesTheDotInARadioGroup)
 {
     const auto before = user.Stacking();
-    OnGui([] { PostCommand(ID_OPTIONS); });
+    OnGui([] { PostCommand(ID_SETTINGS); });
     const DesktopUser::WindowId sheet = NewTopWindow(before);
     ASSERT_NE(sheet, 0u);
     ASSERT_TRUE(OnTopAndActive(sheet));

@@ -12,7 +12,6 @@
 #include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowHandle.h"
-#include "shared/SensorTelegram.h"
 #include "support/ManagedDisplay.h"
 
 #include <QAction>

@@ -6,8 +6,6 @@
 #include "app/CTalisoApp.h"
 #include "framework/ui/CDocument.h"
 
-#include <QApplication>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
