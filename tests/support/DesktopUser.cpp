@@ -59,16 +59,19 @@ DesktopUser::WindowId DesktopUser::TransientFor(WindowId window)
     return XGetTransientForHint(m_display, window, &owner) ? owner : 0;
 }
 
-std::vector<std::string> DesktopUser::AllowedActions(WindowId window)
+bool DesktopUser::AsksForMinMaxButtons(WindowId window)
 {
-    std::vector<std::string> names;
-    for (unsigned long atom : Ids(window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM)) {
-        char* name = XGetAtomName(m_display, atom);
-        if (name != nullptr)
-            names.emplace_back(name);
-        XFree(name);
-    }
-    return names;
+    // The fields of _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
+    constexpr unsigned long kDecorationsGiven = 1u << 1;
+    constexpr unsigned long kAllDecorations = 1u << 0; // the others then name what is left out
+    constexpr unsigned long kMinimise = 1u << 5;
+    constexpr unsigned long kMaximise = 1u << 6;
+    const unsigned long motifHints = Intern("_MOTIF_WM_HINTS");
+    const std::vector<unsigned long> hints = Ids(window, "_MOTIF_WM_HINTS", motifHints);
+    if (hints.size() < 3 || (hints[0] & kDecorationsGiven) == 0)
+        return true; // without hints the manager decides, and it draws them
+    const bool named = (hints[2] & (kMinimise | kMaximise)) != 0;
+    return (hints[2] & kAllDecorations) != 0 ? !named : named;
 }
 
 std::optional<std::pair<int, int>> DesktopUser::ScreenPoint(WindowId window, int x, int y)

@@ -38,8 +38,9 @@ public:
     WindowId Top();
     std::string Title(WindowId window);
     WindowId TransientFor(WindowId window);
-    // What the manager lets the user do with the window (_NET_WM_ACTION_... names).
-    std::vector<std::string> AllowedActions(WindowId window);
+    // Whether the window asks the manager for a minimise or maximise button (the Motif
+    // hints Qt sets from the window's flags).
+    bool AsksForMinMaxButtons(WindowId window);
     // Where a point of the window lies on the screen.
     std::optional<std::pair<int, int>> ScreenPoint(WindowId window, int x, int y);
     // The window's size without the frame.

@@ -21,8 +21,8 @@ struct BlockingCase {
     unsigned command;
     // Message boxes to confirm with Return before the window itself comes up.
     int notesBefore = 0;
-    // A window of fixed size offers neither maximising nor minimising.
-    bool fixedSize = false;
+    // A box asks the manager for neither a minimise nor a maximise button.
+    bool noMinMaxButtons = false;
 };
 
 void PrintTo(const BlockingCase& blocking, std::ostream* out) { *out << blocking.name; }
@@ -74,10 +74,8 @@ TEST_P(BlockingWindow, StaysOnTopAndHandsTheKeyboardBackWhenClosed)
     ASSERT_NE(blocker, 0u) << "nothing came up";
     ASSERT_TRUE(OnTopAndActive(blocker)) << Describe(blocker) << " comes up with the keyboard; active "
                                          << Describe(user.Active());
-    if (blocking.fixedSize) {
-        const auto actions = user.AllowedActions(blocker);
-        for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MINIMIZE"})
-            EXPECT_EQ(std::count(actions.begin(), actions.end(), action), 0) << Describe(blocker) << " offers " << action;
+    if (blocking.noMinMaxButtons) {
+        EXPECT_FALSE(user.AsksForMinMaxButtons(blocker)) << Describe(blocker) << " has a minimise or maximise button";
     }
     ExpectBlocksThenHandsBack(blocker);
 }
