@@ -43,7 +43,8 @@ constexpr int kDefaultHeight = 600;
 // Keeps a top-level frame's keyboard where it was. Disabling a frame takes the focus out
 // of it, and a window that goes may leave none behind; when the frame is enabled or
 // activated again with the focus not inside it, the window inside that last had the focus
-// gets it back (the active view when that one is gone).
+// gets it back (the active view when that one is gone), unless the frame's own focus was
+// moved to another while it waited for its activation.
 class FrameFocusKeeper final : public QObject {
 public:
     FrameFocusKeeper(QWidget* window, HWND hWndFrame) : QObject(window), m_window(window), m_hWndFrame(hWndFrame)
@@ -80,6 +81,10 @@ private:
 
     QWidget* Target() const
     {
+        // Set while the frame waited for its activation (a window opened meanwhile): newer
+        // than the last focus.
+        if (QWidget* own = m_window->focusWidget(); own != m_window && Reachable(own))
+            return own;
         if (Reachable(m_last))
             return m_last;
         if (!AfxIsLiveHandle(m_hWndFrame))

@@ -8,6 +8,7 @@
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/DialogWindow.h"
 #include "framework/ui/MessageBox.h"
+#include "framework/ui/OwnedWindow.h"
 #include "framework/ui/WindowHandle.h"
 #include "framework/ui/WindowManager.h"
 
@@ -338,8 +339,12 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
                                                                           : AfxNewPlainWindowWidget(qtParent);
     if (widget == nullptr)
         return FALSE;
-    if (!child)
-        widget->setWindowFlags(widget->windowFlags() | Qt::Window);
+    if (!child) {
+        // Of the kinds of window, only a dialog window is kept over its owner by the
+        // window manager.
+        const bool dialog = qtParent != nullptr || widget->windowType() == Qt::Dialog;
+        widget->setWindowFlags(dialog ? AfxDialogWindowFlags(DWORD(cs.style)) : widget->windowFlags() | Qt::Window);
+    }
 
     const UINT id = child ? UINT(reinterpret_cast<std::uintptr_t>(cs.hMenu)) : 0;
     auto* handle = new WindowHandle(widget, windowClass, DWORD(cs.style), cs.dwExStyle, id);
@@ -347,6 +352,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
     if (cs.lpszName != nullptr && (windowClass == nullptr || !windowClass->createWidget))
         widget->setWindowTitle(QString::fromUtf8(cs.lpszName));
     widget->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
+    AfxSetWindowSize(*widget, DWORD(cs.style), widget->size());
     if (DWORD(cs.style) & WS_DISABLED)
         widget->setEnabled(false);
     Attach(handle);
@@ -900,7 +906,7 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
         widget->move(position);
     }
     if ((nFlags & SWP_NOSIZE) == 0)
-        widget->resize(std::max(cx, 0), std::max(cy, 0));
+        AfxSetWindowSize(*widget, handle->style, QSize(cx, cy));
     if ((nFlags & SWP_NOZORDER) == 0 && pWndInsertAfter == nullptr)
         widget->raise();
     if (nFlags & SWP_SHOWWINDOW)

@@ -2,6 +2,7 @@
 
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/CWnd.h"
+#include "framework/ui/OwnedWindow.h"
 #include "framework/ui/WindowHandle.h"
 
 #include <QApplication>
@@ -14,8 +15,9 @@ namespace {
 
 QWidget* OwnerWindow(HWND hWndOwner)
 {
+    // A window blocked by another of ours stands behind it: the one in front owns.
     if (QWidget* widget = AfxWidgetFromHandle(hWndOwner))
-        return widget->window();
+        return AfxFrontWindowFor(widget->window());
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     if (QWidget* active = QApplication::activeWindow())
@@ -44,6 +46,10 @@ ModalOwner::~ModalOwner()
     // Without this the display may leave the keyboard with no window at all once the
     // modal one is gone (no window manager hands it back).
     m_window->activateWindow();
+    // A window given the focus while the modal one was up keeps it.
+    const QWidget* now = m_window->focusWidget();
+    if (now != nullptr && now != m_focus)
+        return;
     if (Shown(m_focus) && m_focus->isEnabled() && m_focus->window() == m_window)
         m_focus->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What a modal window (a message box, a file dialog, a modal dialog) owes the window it
 // belongs to: it opens centred on that window, and when it closes, that window is the
-// active one again with the focus on the control that had it, so that its keyboard
-// (access keys included) works at once, without a click.
+// active one again with the focus on the control that had it (unless another took it
+// meanwhile), so that its keyboard (access keys included) works at once, without a click.
 //
 // A modal window made on the heap is never the Qt child of its owner: the owner may be
 // closed and freed while the modal loop runs (a frame whose close was posted before the
@@ -21,8 +21,9 @@
 
 class ModalOwner {
 public:
-    // The owner is hWndOwner's window; without one, the modal window or the window in use
-    // now, else the main window.
+    // The owner is hWndOwner's window, or the modal window of ours in front of it that
+    // blocks it; without one, the modal window or the window in use now, else the main
+    // window.
     explicit ModalOwner(HWND hWndOwner);
     ~ModalOwner();
     ModalOwner(const ModalOwner&) = delete;

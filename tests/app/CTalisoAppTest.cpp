@@ -589,6 +589,50 @@ TEST_F(TalisoAppTest, DocumentKeysWorkAfterPrintingToAPdfFileAndAfterEveryModalW
     }
 }
 
+// File > Open while another document is in front: the opened one comes to the front and
+// stays there when the main window's activation, asked for as the file dialog closed,
+// arrives only after the new document window is made (as under X). The title, the Window
+// menu and the keys then belong to the opened document.
+TEST_F(TalisoAppTest, FileOpenLeavesTheOpenedDocumentInFront)
+{
+    WriteIni(LanguageSections() + NoDevicePort());
+    ScriptedUi ui;
+    QueueKVRSimulationAndReading(ui);
+    ASSERT_TRUE(Start());
+    RunPostedMessages();
+    auto* before = FirstDocument<CKVRDoc>(app->GetKVRTemplate());
+    ASSERT_NE(before, nullptr);
+    const fs::path other = folder / "other.kvr";
+    ASSERT_TRUE(before->OnSaveDocument(other.c_str()));
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    QWidget* mainWindow = AfxWidgetFromHandle(frame->GetSafeHwnd());
+    mainWindow->activateWindow();
+    RunPostedMessages();
+    ASSERT_EQ(QApplication::focusWidget(), AfxWidgetFromHandle(frame->GetActiveView()->GetSafeHwnd()));
+
+    ui.QueueModal([&](CWnd& dialog) {
+        static_cast<CFileDialog&>(dialog).ChooseFile(other.c_str());
+        // Under X the activation that follows the dialog's close comes late.
+        QApplication::setActiveWindow(nullptr);
+    });
+    typedkeys::TypeKey(Qt::Key_O, Qt::ControlModifier);
+    RunPostedMessages();
+    ASSERT_EQ(CountDocuments(app->GetKVRTemplate()), 2);
+    CDocument* opened = frame->MDIGetActive() != nullptr ? frame->MDIGetActive()->GetActiveDocument() : nullptr;
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened, before) << "the opened document came to the front";
+    QApplication::setActiveWindow(mainWindow);
+    RunPostedMessages();
+    CMDIChildWnd* active = frame->MDIGetActive();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetActiveDocument(), opened) << "still in front once the main window is active";
+    EXPECT_EQ(QApplication::focusWidget(), AfxWidgetFromHandle(active->GetActiveView()->GetSafeHwnd()));
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_NE(title.Find(opened->GetTitle().c_str()), -1) << title.c_str();
+}
+
 TEST_F(TalisoAppTest, ADeviceOnThePortIsFoundAndItsConfigurationRead)
 {
     DeviceEmulator emulator(std::make_unique<SimulatorAnswerer>(), 0);

@@ -2,10 +2,13 @@
 // in both orientations, at every zoom state with one and two pages, the bars settle at
 // every size of the window (showing a bar must never make it unneeded and so re-enter
 // the layout without end) and show exactly what does not fit; the window opens inside
-// the screen's work area, with its frame as a window manager draws it; the keys and the
-// wheel scroll a page larger than the window and turn the pages where it ends.
+// the screen's work area, with its frame as a window manager draws it, and stays over the
+// main window it blocks, which lends it the modal windows meant for the main window; the
+// keys and the wheel scroll a page larger than the window and turn the pages where it ends.
 #include "tests/framework/ui/PreviewLayoutCheck.h"
+#include "framework/ui/CFileDialog.h"
 #include "framework/ui/CPrintDialog.h"
+#include "framework/ui/CWinApp.h"
 #include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowManager.h"
@@ -225,6 +228,59 @@ TEST_F(PreviewLayoutTest, UnderAWindowManagerTheFrameAsItIsDrawnFitsTheScreen)
     EXPECT_EQ(outer.height(), area.height()) << "it takes the height the screen has";
     EXPECT_EQ(outer.topLeft(), QPoint(60, area.top())) << "it moves up only as far as it must";
     EXPECT_EQ(PreviewBarFault(*preview), "");
+}
+
+// The preview as the program opens it: owned by the main window, which it blocks.
+class PreviewOverTheMainWindowTest : public PreviewLayoutTest {
+protected:
+    void SetUp() override
+    {
+        PreviewLayoutTest::SetUp();
+        app.m_pMainWnd = &owner;
+        owner.ShowWindow(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        app.m_pMainWnd = nullptr;
+        PreviewLayoutTest::TearDown();
+    }
+
+    CWinApp app;
+};
+
+// The window manager keeps the preview over the main window it blocks (a click on the
+// main window cannot bury it), and a modal window meant for the main window belongs to
+// the preview in front of it: it is stacked over the preview and hands the keyboard back
+// to it when it closes.
+TEST_F(PreviewOverTheMainWindowTest, ModalWindowsForTheBlockedMainWindowBelongToThePreview)
+{
+    CPreviewView* preview = Open();
+    ASSERT_NE(preview, nullptr);
+    QWidget* frame = AfxWidgetFromHandle(preview->GetParentFrame()->GetSafeHwnd());
+    QWidget* page = AfxWidgetFromHandle(preview->GetSafeHwnd());
+    ASSERT_NE(frame->windowHandle(), nullptr);
+    EXPECT_EQ(frame->windowHandle()->transientParent(), AfxWidgetFromHandle(owner.m_hWnd)->windowHandle());
+    EXPECT_EQ(frame->windowType(), Qt::Dialog) << "the window manager keeps only dialog windows over their owner";
+    EXPECT_TRUE(frame->windowFlags().testFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        << "the buttons of its style";
+    frame->activateWindow();
+    RunPosted();
+    ASSERT_EQ(QApplication::focusWidget(), page);
+
+    const QWindow* stackedOver = nullptr;
+    ui.QueueModal([&stackedOver](CWnd&) {
+        if (const QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->windowHandle() != nullptr)
+            stackedOver = modal->windowHandle()->transientParent();
+    });
+    CFileDialog copy(FALSE, "pdf", nullptr, OFN_HIDEREADONLY, "PDF (*.pdf)|*.pdf||", &owner);
+    EXPECT_EQ(copy.DoModal(), IDCANCEL);
+    EXPECT_EQ(stackedOver, frame->windowHandle()) << "the file dialog belongs to the preview";
+    RunPosted();
+    EXPECT_EQ(QApplication::activeWindow(), frame);
+    EXPECT_EQ(QApplication::focusWidget(), page);
+    typedkeys::TypeKey(Qt::Key_Escape);
+    RunPosted();
+    EXPECT_EQ(CPreviewView::FindPreviewOf(view), nullptr) << "Escape reached the preview and closed it";
 }
 
 // One notch of the wheel over the page, as the mouse sends it.

@@ -6,9 +6,11 @@
 #include "framework/gdi/CGdiObject.h"
 #include "framework/ui/CStatusBar.h"
 #include "framework/ui/CToolBar.h"
+#include "framework/ui/MessageBox.h"
 #include "support/TypedInput.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -521,6 +523,49 @@ TEST_F(FrameWndTest, WindowMenuListsTheOpenChildrenAndActivatesTheChosenOne)
     EXPECT_EQ(subs[0]->geometry().right() + 1, subs[1]->geometry().left());
     EXPECT_EQ(subs[1]->geometry().right() + 1, width);
     EXPECT_EQ(subs[0]->height(), area->viewport()->height());
+}
+
+// A window opened while a message box is up, or right after it closes, stays in front
+// when the main window's activation comes late (under X it is asked for as the box
+// closes and arrives after the new window is made): the focus is not handed back to the
+// window that had it before the box.
+TEST_F(FrameWndTest, AWindowOpenedAroundAMessageBoxStaysInFrontWhenTheActivationComesLate)
+{
+    QWidget* mainWindow = AfxWidgetFromHandle(mainFrame->m_hWnd);
+    const struct {
+        const char* name;
+        bool whileTheBoxIsUp;
+    } cases[] = {
+        {"opened by work that ran while the box was up", true},
+        {"opened after the box closed", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDocument* before = alpha->OpenDocumentFile(nullptr);
+        ASSERT_NE(before, nullptr);
+        QApplication::setActiveWindow(mainWindow);
+        Pump();
+        ASSERT_EQ(QApplication::focusWidget(), AfxWidgetFromHandle(ViewOf(before)->m_hWnd));
+        CDocument* opened = nullptr;
+        const auto open = [&] { opened = alpha->OpenDocumentFile(nullptr); };
+        {
+            ScriptedUi ui;
+            ui.QueueAnswer(IDOK);
+            if (c.whileTheBoxIsUp)
+                QMetaObject::invokeMethod(qApp, open, Qt::QueuedConnection);
+            AfxMessageBox("Done.", MB_OK);
+        }
+        QApplication::setActiveWindow(nullptr); // the activation is still on its way
+        if (!c.whileTheBoxIsUp)
+            open();
+        ASSERT_NE(opened, nullptr);
+        QApplication::setActiveWindow(mainWindow);
+        Pump();
+        EXPECT_EQ(mainFrame->MDIGetActive(), ViewOf(opened)->GetParentFrame());
+        EXPECT_EQ(QApplication::focusWidget(), AfxWidgetFromHandle(ViewOf(opened)->m_hWnd));
+        app.CloseAllDocuments(TRUE);
+        Pump();
+    }
 }
 
 TEST_F(FrameWndTest, CascadeKeepsEveryWindowUsableAndStepsThemDown)
