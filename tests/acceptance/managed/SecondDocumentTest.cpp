@@ -6,8 +6,12 @@
 #include "app/CTalisoApp.h"
 #include "framework/ui/CDocument.h"
 
+#include <QApplication>
+#include <QMessageBox>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -56,12 +60,27 @@ void OpenFile(SecondDocument& test)
 
 void NewFile(SecondDocument& test)
 {
-    // The new document's kind is asked for first: the first kind is chosen.
+    // The new document's configuration wizard comes up: the user takes what each page
+    // proposes (Return presses its default button) until it is done, and does not send
+    // the new configuration to the device yet (No in the question at the end).
     const auto before = test.user.Stacking();
     test.user.Type(XK_n, {XK_Control_L});
-    if (DesktopUser::WaitUntil([&] { return test.DocumentCount() == 2 || test.NewTopWindow(before, 100ms) != 0; }, 20s) &&
-        test.DocumentCount() < 2)
-        test.user.Type(XK_Return);
+    ASSERT_NE(test.NewTopWindow(before), 0u) << "File > New showed nothing";
+    const auto modal = [] { return OnGui(ModalWindowId).value_or(0); };
+    for (int page = 0; page < 20 && modal() != 0; ++page) {
+        ForgetReachedKeys();
+        const DesktopUser::WindowId shown = modal();
+        const bool question = OnGui([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; })
+                                  .value_or(false);
+        if (question)
+            test.user.Type(XK_n, {XK_Alt_L});
+        else
+            test.user.Type(XK_Return);
+        // The key was taken: the page moved on (a key press seen) or the window changed.
+        DesktopUser::WaitUntil([&] { return !ReachedKeys().empty() && (question ? modal() != shown : true); }, 5s);
+        OnGui([] { QCoreApplication::processEvents(); });
+    }
+    ASSERT_EQ(modal(), 0u) << "the wizard of the new document did not end";
 }
 
 void ReadFromDevice(SecondDocument&)
