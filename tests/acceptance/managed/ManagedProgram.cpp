@@ -352,6 +352,7 @@ bool ManagedTest::Gone(DesktopUser::WindowId window)
 
 bool ManagedTest::AnswerFileDialog(const fs::path& path)
 {
+    const DesktopUser::WindowId dialog = OnGui(ModalWindowId).value_or(0);
     user.Type(XK_a, {XK_Control_L});
     user.TypeText(path.string());
     const auto typed = [] {
@@ -360,14 +361,16 @@ bool ManagedTest::AnswerFileDialog(const fs::path& path)
     };
     if (!DesktopUser::WaitUntil([&] { return OnGui(typed).value_or("") == path.string(); }, 10s))
         return false;
-    // The name box may offer to complete the name: that list goes first.
-    if (OnGui([] { return QApplication::activePopupWidget() != nullptr; }).value_or(false)) {
-        user.Type(XK_Escape);
-        DesktopUser::WaitUntil([] { return OnGui([] { return QApplication::activePopupWidget() == nullptr; }).value_or(false); },
-                               10s);
+    // The name box may offer to complete the name, in a list that comes when the folder
+    // has been read: Return then goes to the list, which is closed first.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (OnGui([] { return QApplication::activePopupWidget() != nullptr; }).value_or(false))
+            user.Type(XK_Escape);
+        user.Type(XK_Return);
+        if (DesktopUser::WaitUntil([&] { return OnGui(ModalWindowId).value_or(dialog) != dialog; }, 3s))
+            return true;
     }
-    user.Type(XK_Return);
-    return true;
+    return false;
 }
 
 std::string ManagedTest::Describe(DesktopUser::WindowId window)
