@@ -196,8 +196,19 @@ BOOL CCommonDoc::HoldCloseWhileWorking(HWND hWnd, UINT message, WPARAM wParam)
 {
     if (m_nDeviceWork == 0 || hWnd == nullptr)
         return FALSE;
-    m_heldClose = HeldClose{.hWnd = hWnd, .message = message, .wParam = wParam};
+    // A close inside the held one's window (a document window after the main window's)
+    // is part of the held close: replacing it would lose the user's exit.
+    if (!HeldCloseEncloses(hWnd))
+        m_heldClose = HeldClose{.hWnd = hWnd, .message = message, .wParam = wParam};
     return TRUE;
+}
+
+BOOL CCommonDoc::HeldCloseEncloses(HWND hWnd) const
+{
+    const HWND held = m_heldClose.hWnd;
+    if (held == nullptr || held == hWnd || !::IsWindow(held))
+        return FALSE;
+    return CWnd::FromHandle(held)->IsChild(CWnd::FromHandle(hWnd));
 }
 
 int CCommonDoc::RunModeAction(int nMode, int nAction)

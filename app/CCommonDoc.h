@@ -193,7 +193,8 @@ public:
         CCommonDoc& m_doc;
     };
 
-    // While device work runs: keeps the close (a message to post again) for its end.
+    // While device work runs: keeps the close (a message to post again) for its end. One
+    // close is kept: the later one, unless the held one's window holds it.
     BOOL HoldCloseWhileWorking(HWND hWnd, UINT message, WPARAM wParam);
 
     // Device transfer and printing hooks the views call.
@@ -258,6 +259,9 @@ private:
     void UnloadProtocol();
     // The copy of the entry shown, when something dropped the current result.
     void ShowEntryAgain();
+    // TRUE when the held close is of a window that holds hWnd (the main window holds
+    // the document windows).
+    BOOL HeldCloseEncloses(HWND hWnd) const;
 
     int m_nMode = kModeNone;
     int m_nDeviceWork = 0;

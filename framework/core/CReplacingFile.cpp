@@ -231,6 +231,15 @@ int Reserve(int fd, std::size_t length)
     return error;
 }
 
+// Gives the file the length back where it has another; one that kept it is left alone,
+// its time too.
+void RestoreLength(int fd, std::size_t length)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_size != off_t(length))
+        ::ftruncate(fd, off_t(length));
+}
+
 // The file as it was: its old bytes and length, on the disk.
 void PutBack(int fd, const std::vector<char>& original)
 {
@@ -247,7 +256,7 @@ int OverwriteKeepingOriginal(int fd, const std::vector<char>& replacement, const
     const int reserveError = Reserve(fd, replacement.size());
     if (reserveError != 0) {
         // A reservation given up half way may have lengthened the file.
-        ::ftruncate(fd, off_t(original.size()));
+        RestoreLength(fd, original.size());
         return reserveError;
     }
     if (WriteFromStart(fd, replacement) && ::ftruncate(fd, off_t(replacement.size())) == 0 && Sync(fd, path))

@@ -1334,6 +1334,11 @@ CString CDC::GetPrintFailure() const
     return CString(m_hDC->target->PrintFailure().toStdString());
 }
 
+BOOL CDC::IsPrintSystemUnreachable() const
+{
+    return m_hDC && m_hDC->target && m_hDC->target->PrintSystemUnreachable() ? TRUE : FALSE;
+}
+
 int CDC::SetAbortProc(ABORTPROC proc)
 {
     if (!m_hDC) return SP_ERROR;

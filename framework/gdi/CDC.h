@@ -216,6 +216,8 @@ public:
     // Why the printer failed the last of the calls above, in the system's words (the
     // queue's refusal, the file's write error); empty when it gave no reason.
     CString GetPrintFailure() const;
+    // The printer failed because the print system could not be reached at all.
+    BOOL IsPrintSystemUnreachable() const;
 
 private:
     bool m_ownsDevice = false;

@@ -90,6 +90,22 @@ int JobOptions(const GdiPageSetup& page, int copies, cups_option_t** options)
 
 QString LastFailure() { return QString::fromUtf8(cupsLastErrorString()).trimmed(); }
 
+GdiPrintServer CurrentServer()
+{
+    FollowCurrentServer();
+    const QByteArray host(cupsServer()); // before the port, which the server's name may give
+    return {.host = host, .port = ippPort()};
+}
+
+// The last request failed because the server takes no connection at all (its scheduler
+// stopped, its socket missing, its port refusing). The library says so for most requests,
+// but a job's creation turns it into an internal error with a stray errno text: a
+// connection of our own tells.
+bool LastFailureWasUnreachable()
+{
+    return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || !ConnectBounded(CurrentServer());
+}
+
 // What the destination keeps for its jobs (an instance's options, the user's defaults),
 // as `lp -d queue/instance` adds them: each one the job does not ask for itself. A queue
 // unknown here is the server's to refuse.
@@ -115,9 +131,7 @@ int HundredthsMm(double mm) { return std::max(0, int(std::lround(mm * 100.0))); 
 GdiPrintServer GdiBeginPrintLookup()
 {
     if (s_lookupObserver) s_lookupObserver(kGdiPrintConnectTimeoutMs);
-    FollowCurrentServer();
-    const QByteArray host(cupsServer()); // before the port, which the server's name may give
-    return {.host = host, .port = ippPort()};
+    return CurrentServer();
 }
 
 std::vector<GdiPrintQueueInfo> GdiLookUpPrintQueues(const GdiPrintServer& server)
@@ -190,11 +204,12 @@ bool GdiPrintJob::Create(const QString& title)
     m_id = cupsCreateJob(CUPS_HTTP_DEFAULT, m_queue.constData(), title.toUtf8().constData(), count, options);
     cupsFreeOptions(count, options);
     m_open = m_id > 0;
-    m_failure = m_open ? QString() : LastFailure();
+    if (m_open) ForgetFailure();
+    else NoteLastFailure();
     return m_open;
 }
 
-bool GdiPrintJob::Waiting() const
+bool GdiPrintJob::Waiting()
 {
     if (!m_open) return false;
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
@@ -204,12 +219,14 @@ bool GdiPrintJob::Waiting() const
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    int state = 0;
-    if (response != nullptr) {
-        if (ipp_attribute_t* attribute = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
-            state = ippGetInteger(attribute, 0);
-        ippDelete(response);
+    if (response == nullptr) {
+        NoteLastFailure();
+        return false;
     }
+    int state = 0;
+    if (ipp_attribute_t* attribute = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+        state = ippGetInteger(attribute, 0);
+    ippDelete(response);
     return state == IPP_JSTATE_PENDING || state == IPP_JSTATE_HELD || state == IPP_JSTATE_PROCESSING;
 }
 
@@ -221,12 +238,13 @@ bool GdiPrintJob::Send(const QString& pdfPath)
     const QByteArray name = Utf8(QFileInfo(pdfPath).fileName());
     if (!file.open(QIODevice::ReadOnly)) {
         m_failure = file.errorString();
+        m_unreachable = false;
         Cancel();
         return false;
     }
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), m_id, name.constData(), CUPS_FORMAT_PDF, 1) !=
         HTTP_STATUS_CONTINUE) {
-        m_failure = LastFailure();
+        NoteLastFailure();
         Cancel();
         return false;
     }
@@ -239,12 +257,24 @@ bool GdiPrintJob::Send(const QString& pdfPath)
     // The document is ended in any case, so the connection is ready for the next request.
     const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
     if (!sent || !finished) {
-        m_failure = LastFailure();
+        NoteLastFailure();
         Cancel();
         return false;
     }
     m_open = false;
     return true;
+}
+
+void GdiPrintJob::NoteLastFailure()
+{
+    m_failure = LastFailure();
+    m_unreachable = LastFailureWasUnreachable();
+}
+
+void GdiPrintJob::ForgetFailure()
+{
+    m_failure.clear();
+    m_unreachable = false;
 }
 
 void GdiPrintJob::Cancel()

@@ -63,7 +63,8 @@ public:
     // refuses it or cannot be reached (Failure says why).
     bool Create(const QString& title);
     // The queue still waits for the document: nobody cancelled or aborted the job there.
-    bool Waiting() const;
+    // False, with Failure saying why, when the queue cannot be asked.
+    bool Waiting();
     // Sends the PDF file as the job's only document; false (the job cancelled) when the
     // queue does not take it whole (Failure says why).
     bool Send(const QString& pdfPath);
@@ -71,6 +72,9 @@ public:
     int Id() const { return m_id; }
     // The print system's reason for the last refusal; empty when it gave none.
     const QString& Failure() const { return m_failure; }
+    // The last refusal came from not reaching the print system at all (its scheduler
+    // stopped, its socket missing, its port refusing).
+    bool Unreachable() const { return m_unreachable; }
 
 private:
     QString m_destination;
@@ -80,4 +84,8 @@ private:
     int m_id = 0;
     bool m_open = false; // created, neither sent nor cancelled
     QString m_failure;
+    bool m_unreachable = false;
+
+    void NoteLastFailure();
+    void ForgetFailure();
 };

@@ -11,6 +11,7 @@ int GdiPrintQueueTarget::StartDoc(const QString& name, const char*)
 {
     if (InDocument()) return SP_ERROR;
     SetPrintFailure(QString());
+    m_unreachable = false;
     m_spool = std::make_unique<QTemporaryDir>();
     if (!m_spool->isValid()) {
         SetPrintFailure(m_spool->errorString());
@@ -18,7 +19,7 @@ int GdiPrintQueueTarget::StartDoc(const QString& name, const char*)
     }
     m_job = std::make_unique<GdiPrintJob>(m_queue, Page(), m_copies);
     if (!m_job->Create(name)) {
-        SetPrintFailure(m_job->Failure());
+        TakeJobFailure();
         m_job.reset();
         return SP_ERROR;
     }
@@ -31,8 +32,13 @@ int GdiPrintQueueTarget::StartDoc(const QString& name, const char*)
 int GdiPrintQueueTarget::EndPage()
 {
     const int ended = GdiPdfTarget::EndPage();
+    if (ended <= 0) return ended;
     // A job cancelled or aborted in the queue meanwhile takes no more pages.
-    if (ended > 0 && (!m_job || !m_job->Waiting())) return SP_ERROR;
+    if (!m_job) return SP_ERROR;
+    if (!m_job->Waiting()) {
+        TakeJobFailure();
+        return SP_ERROR;
+    }
     return ended;
 }
 
@@ -41,7 +47,7 @@ int GdiPrintQueueTarget::EndDoc()
     if (!InDocument() || !m_job) return SP_ERROR;
     const bool written = GdiPdfTarget::EndDoc() > 0;
     const bool sent = written && m_job->Send(Path());
-    if (written && !sent) SetPrintFailure(m_job->Failure());
+    if (written && !sent) TakeJobFailure();
     if (!sent) m_job->Cancel();
     m_job.reset();
     m_spool.reset();
@@ -55,4 +61,10 @@ int GdiPrintQueueTarget::AbortDoc()
     m_job.reset();
     m_spool.reset();
     return 1;
+}
+
+void GdiPrintQueueTarget::TakeJobFailure()
+{
+    SetPrintFailure(m_job->Failure());
+    m_unreachable = m_job->Unreachable();
 }

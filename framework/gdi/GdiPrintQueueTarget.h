@@ -20,10 +20,15 @@ public:
     int EndPage() override;
     int EndDoc() override;
     int AbortDoc() override;
+    bool PrintSystemUnreachable() const override { return m_unreachable; }
 
 private:
+    // The job's reason for its last refusal becomes the printer's.
+    void TakeJobFailure();
+
     QString m_queue;
     int m_copies;
     std::unique_ptr<QTemporaryDir> m_spool;
     std::unique_ptr<GdiPrintJob> m_job;
+    bool m_unreachable = false;
 };

@@ -40,6 +40,8 @@ public:
     // Why the last StartDoc, EndPage or EndDoc failed, in the system's words; empty when
     // it gave no reason.
     virtual QString PrintFailure() const { return {}; }
+    // The last of those calls failed because the print system could not be reached.
+    virtual bool PrintSystemUnreachable() const { return false; }
 
 protected:
     std::optional<QRect> m_clip;

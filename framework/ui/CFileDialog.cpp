@@ -148,11 +148,17 @@ BOOL CFileDialog::AcceptChoice(CString& path)
         AfxMessageBox(prompt, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (!m_bOpenFileDialog && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && exists) {
-        AfxFormatStrings(prompt, "%1 already exists.\nDo you want to replace it?", std::array{path.c_str()}.data(), 1);
-        if (AfxMessageBox(prompt, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return FALSE;
-    }
+    if (!m_bOpenFileDialog && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && !AfxConfirmReplaceFile(path)) return FALSE;
     return TRUE;
+}
+
+BOOL AfxConfirmReplaceFile(const CString& path)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(PathOf(path), error)) return TRUE;
+    CString prompt;
+    AfxFormatStrings(prompt, "%1 already exists.\nDo you want to replace it?", std::array{path.c_str()}.data(), 1);
+    return AfxMessageBox(prompt, MB_YESNO | MB_ICONEXCLAMATION) == IDYES ? TRUE : FALSE;
 }
 
 INT_PTR CFileDialog::DoModal()

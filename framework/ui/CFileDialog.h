@@ -61,5 +61,9 @@ private:
     CString m_scriptPath;
 };
 
+// The question every save asks before it replaces a file: TRUE when nothing is at path
+// or the user agrees to replace it.
+BOOL AfxConfirmReplaceFile(const CString& path);
+
 // "name|patterns|...||" split into its pairs; an odd last name without patterns is left out.
 std::vector<std::pair<CString, CString>> AfxParseFileFilter(LPCTSTR lpszFilter);

@@ -258,6 +258,7 @@ BOOL CPrintDialog::OnInitDialog()
         });
     }
     m_userChosePrinter = false;
+    m_replaceAgreed.Empty();
     const BOOL result = CDialog::OnInitDialog();
     if (m_queueList) {
         OnQueuesFound(*m_queueList);
@@ -304,9 +305,18 @@ void CPrintDialog::DoDataExchange(CDataExchange* pDX)
     }
 }
 
+bool CPrintDialog::MayPrintOver(const CString& path) const
+{
+    return path == m_replaceAgreed || AfxConfirmReplaceFile(path);
+}
+
 void CPrintDialog::OnOK()
 {
     if (!UpdateData(TRUE)) return;
+    if (!m_bSetupOnly && PdfChosen(m_nPrinter) && !MayPrintOver(m_strPath)) {
+        GotoDlgCtrl(GetDlgItem(IDC_FILE));
+        return;
+    }
     PrinterSetup& setup = AfxGetPrinterSetup();
     m_queue = PdfChosen(m_nPrinter) ? CString() : m_shown[std::size_t(m_nPrinter)].name;
     setup.queue = m_queue;
@@ -337,5 +347,8 @@ void CPrintDialog::OnBrowse()
     CString path;
     GetDlgItemText(IDC_FILE, path);
     CFileDialog dialog(FALSE, "pdf", path, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF Files (*.pdf)|*.pdf||", this);
-    if (dialog.DoModal() == IDOK) SetDlgItemText(IDC_FILE, dialog.GetPathName());
+    if (dialog.DoModal() != IDOK) return;
+    // The file dialog asked before it chose a file to replace.
+    m_replaceAgreed = dialog.GetPathName();
+    SetDlgItemText(IDC_FILE, m_replaceAgreed);
 }

@@ -5,7 +5,8 @@
 // before, and lists the destinations when the print system has answered. The print
 // dialog asks for the pages (all, or from-to within the run's range) and the number of
 // copies, the set-up dialog for the paper and its orientation.
-// The last choices are kept for the whole program in the printer set-up.
+// The last choices are kept for the whole program in the printer set-up. Printing to a
+// PDF file that exists asks first, as every save does.
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CDialog.h"
 
@@ -133,6 +134,9 @@ protected:
     bool PdfChosen(int printer) const;
     // The printer box's selection.
     int SelectedPrinter();
+    // Printing may replace a file there: nothing is there, the user agreed to replace it
+    // when browsing for it, or agrees now.
+    bool MayPrintOver(const CString& path) const;
     // The print system's destinations, asked for at once where no dialog can wait for
     // them (printing without a dialog), once per dialog object.
     const std::vector<Queue>& Queues() const;
@@ -148,6 +152,7 @@ protected:
     bool m_userChosePrinter = false;
     int m_nPrinter = 0;
     CString m_strPath;
+    CString m_replaceAgreed; // chosen with Browse..., the file dialog having asked
     int m_nRange = 0; // 0 all, 1 selection, 2 pages
     UINT m_nFrom = 1;
     UINT m_nTo = 1;

@@ -102,9 +102,12 @@ private:
     bool m_docStarted = false; // until the document is ended, leaving aborts it
 };
 
-// "The system reports: <the printer's reason>."; empty when the printer gave none.
+// "The system reports: <the printer's reason>."; empty when the printer gave none. A
+// print system out of reach is named as such: the connection's errno helps nobody.
 CString FailureReason(const CDC& dc)
 {
+    CString unreachable;
+    if (dc.IsPrintSystemUnreachable() && unreachable.LoadString(AFX_IDS_PRINT_SYSTEM_UNREACHABLE)) return unreachable;
     CString failure = dc.GetPrintFailure();
     failure.Trim();
     // The reason ends the sentence of its own text.

@@ -17,6 +17,8 @@ constexpr UINT AFX_IDP_FAILED_TO_START_PRINT = 61702;
 constexpr UINT AFX_IDP_PRINT_FAILED = 61746;
 // The printer named and its reason: a queue that refused the job, a file that cannot be made.
 constexpr UINT AFX_IDP_PRINT_NOT_STARTED = 61747;
+// The reason given when the print system cannot be reached at all.
+constexpr UINT AFX_IDS_PRINT_SYSTEM_UNREACHABLE = 61748;
 // Controls of the status dialog.
 constexpr int AFX_IDC_PRINT_DOCNAME = 201;
 constexpr int AFX_IDC_PRINT_PRINTERNAME = 202;

@@ -220,10 +220,8 @@ bool CPropertySheet::TurnPageByKey(int virtualKey)
 void CPropertySheet::FocusShownPage()
 {
     CPropertyPage* page = GetPage(m_active);
-    if (HWND first = page ? AfxFirstTabStop(page->GetSafeHwnd()) : nullptr)
-        ::SetFocus(first);
-    else if (IsWizard())
-        FocusDefaultButton();
+    if (page && AfxFocusFirstTabStop(page->GetSafeHwnd())) return;
+    if (IsWizard()) FocusDefaultButton();
 }
 
 void CPropertySheet::FocusDefaultButton()

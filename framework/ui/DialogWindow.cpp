@@ -540,13 +540,19 @@ HWND AfxFirstTabStop(HWND hDlg)
     return nullptr;
 }
 
+BOOL AfxFocusFirstTabStop(HWND hDlg)
+{
+    HWND first = AfxFirstTabStop(hDlg);
+    if (!first) return FALSE;
+    FocusAndSelect(first);
+    return TRUE;
+}
+
 void AfxInitDialog(HWND hDlg, LPARAM initParam)
 {
     HWND first = AfxFirstTabStop(hDlg);
     const LRESULT setFocus = ::SendMessage(hDlg, WM_INITDIALOG, WPARAM(first), initParam);
-    if (setFocus && AfxIsLiveHandle(hDlg)) {
-        if (HWND target = AfxFirstTabStop(hDlg)) FocusAndSelect(target);
-    }
+    if (setFocus && AfxIsLiveHandle(hDlg)) AfxFocusFirstTabStop(hDlg);
 }
 
 namespace {

@@ -81,6 +81,9 @@ void AfxEndDialog(HWND hDlg, INT_PTR result);
 
 // The first control with WS_TABSTOP that is visible and enabled, or nullptr.
 HWND AfxFirstTabStop(HWND hDlg);
+// The first focus of a dialog or page, given as Tab gives it (an edit's text selected, a
+// radio group's checked button); FALSE when it has no tab stop.
+BOOL AfxFocusFirstTabStop(HWND hDlg);
 // What the Enter key presses: the focused push button anywhere in the dialog (on a sheet's
 // page too), else the default button, else IDOK. The command goes to the button's parent.
 struct DialogEnterButton {

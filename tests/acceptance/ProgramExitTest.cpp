@@ -2,8 +2,10 @@
 // global application object, run through AfxWinMain) opens documents of both families
 // and ends one way or another, or ends during its start; then its process exits through
 // main's return and the static destructors. The end must be clean: exit status 0, no
-// crash, no sanitizer report, and the settings saved.
+// crash, no sanitizer report, and the settings saved. The program runs on a desktop whose
+// numbers take a decimal comma, and still writes them with a point.
 #include "support/ChildProcess.h"
+#include "support/CommaDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +70,12 @@ protected:
 
 TEST_P(ProgramExit, EndsCleanly)
 {
+    ASSERT_EQ(comma_desktop::EnvironmentDecimalPoint(comma_desktop::kLocale), ",")
+        << "the locale " << comma_desktop::kLocale << " is missing; scripts/install-deps.sh generates it";
     ChildEnvironment environment({{"XDG_RUNTIME_DIR", (folder / "run").string()},
                                   {"TMPDIR", (folder / "tmp").string()},
-                                  {"QT_QPA_PLATFORM", "offscreen"}});
+                                  {"QT_QPA_PLATFORM", "offscreen"},
+                                  {"LC_ALL", comma_desktop::kLocale}});
     const ChildEnd end = RunChild({(ThisProgram().parent_path() / "ProgramExitSession").string(),
                                    (folder / "program" / "Taliso").string(), GetParam().argument},
                                   environment.Get(), folder / "session.log", kTimeLimit);
@@ -78,12 +83,16 @@ TEST_P(ProgramExit, EndsCleanly)
     EXPECT_TRUE(end.Clean()) << end.Describe();
     EXPECT_FALSE(end.HasSanitizerReport()) << end.output;
     EXPECT_NE(ReadText(Ini()).find("[Settings]"), std::string::npos) << "the settings were saved at the end";
+    EXPECT_NE(end.output.find("Mean period:     4.0000"), std::string::npos)
+        << "the diagnosis report writes its numbers with a point:\n"
+        << end.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, ProgramExit,
                          ::testing::Values(WayOut{"FileExit", "exit"}, WayOut{"ClosingTheMainWindow", "close"},
                                            WayOut{"ExitWithTheLoginDialogOpen", "login"},
-                                           WayOut{"ExitFromTheLoginDialogOfTheStart", "startup"}),
+                                           WayOut{"ExitFromTheLoginDialogOfTheStart", "startup"},
+                                           WayOut{"QuitWithTheDocumentsOpen", "quit"}),
                          [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -49,6 +49,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -988,10 +989,13 @@ TEST_F(WorkingSession, RejectingOnADeadLineKeepsTheOwnConfiguration)
 // A close typed ahead of a running mode's device prompt (Ctrl+F4 on the document window,
 // File > Exit on the main window) reaches its window inside the prompt's loop and waits
 // until the mode's tick is over; then the document closes, and nothing went on with a
-// freed document.
+// freed document. A close of the main window among them ends the program.
 class ModePromptClose : public WorkingSession {
 protected:
-    void CloseDuringThePrompt(bool mainWindow)
+    enum class Window { Document, Main };
+
+    // Closes the windows in this order while the prompt is open.
+    void CloseDuringThePrompt(std::initializer_list<Window> closed)
     {
         StartWithDevice(kFamilyZOK);
         if (HasFatalFailure()) return;
@@ -1003,7 +1007,8 @@ protected:
         emulator->PlanFaults(std::vector<EmulatorFault>(12, EmulatorFault::Nak));
         ui.ClearMessageBoxes();
         ui.QueueAnswers({IDCANCEL, IDNO}); // Cancel at the prompt, then the document is not saved
-        (mainWindow ? MainWindow() : child)->PostMessage(WM_CLOSE);
+        for (const Window window : closed)
+            (window == Window::Main ? MainWindow() : child)->PostMessage(WM_CLOSE);
         clock += 60000;
         child->SendMessage(WM_TIMER, CTalisoMDIChildWnd::kCycleTimerId, 0);
         RunPosted();
@@ -1013,17 +1018,30 @@ protected:
         EXPECT_EQ(boxes[0].flags & MB_TYPEMASK, UINT(MB_RETRYCANCEL)) << "the device prompt first";
         EXPECT_EQ(boxes[1].helpId, UINT(AFX_IDP_ASK_TO_SAVE)) << "then the close asks to save";
         EXPECT_TRUE(AllDocuments().empty()) << "the close was done after the tick";
+        const bool exits = std::find(closed.begin(), closed.end(), Window::Main) != closed.end();
+        EXPECT_EQ(MainWindow() == nullptr, exits) << "only the main window's close ends the program";
     }
 };
 
 TEST_F(ModePromptClose, DocumentWindowClosesAfterTheTick)
 {
-    CloseDuringThePrompt(false);
+    CloseDuringThePrompt({Window::Document});
 }
 
 TEST_F(ModePromptClose, MainWindowClosesAfterTheTick)
 {
-    CloseDuringThePrompt(true);
+    CloseDuringThePrompt({Window::Main});
+}
+
+// The document window's close inside the user's exit does not take its place.
+TEST_F(ModePromptClose, MainWindowThenDocumentWindowEndsTheProgramAfterTheTick)
+{
+    CloseDuringThePrompt({Window::Main, Window::Document});
+}
+
+TEST_F(ModePromptClose, DocumentWindowThenMainWindowEndsTheProgramAfterTheTick)
+{
+    CloseDuringThePrompt({Window::Document, Window::Main});
 }
 
 // Save copy in the report preview with Escape typed ahead: the preview's window closes

@@ -349,4 +349,21 @@ TEST_F(CTalisoSetupDialogTest, RadioGroupsAreOneTabStopEachAndArrowsChooseWithin
     EXPECT_EQ(GetTalisoSetup().m_bViewMetric, 1);
 }
 
+// The sheet opens with the focus on the grid's checked button; Down, the first key, chooses
+// within the grid as it does once Tab has come there.
+TEST_F(CTalisoSetupDialogTest, FirstFocusOnTheGridTakesTheArrowsWithinIt)
+{
+    const INT_PTR result = Run(kSetupViewPage | kSetupScanPage, [&](CPropertySheet&, DialogDriver& driver) {
+        ASSERT_EQ(driver.FocusId(), IDC_RECT_GRID);
+        typedkeys::TypeKey(Qt::Key_Down);
+        EXPECT_EQ(driver.FocusId(), IDC_POLAR_GRID);
+        EXPECT_EQ(driver.Check(IDC_POLAR_GRID), BST_CHECKED);
+        EXPECT_EQ(driver.Check(IDC_RECT_GRID), BST_UNCHECKED);
+        EXPECT_EQ(driver.Check(IDC_CM), BST_CHECKED) << "the lengths keep their choice";
+        typedkeys::TypeKey(Qt::Key_Return);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(GetTalisoSetup().m_bViewRectGrid, 0);
+}
+
 } // namespace

@@ -1,9 +1,13 @@
 #pragma once
 // A disk of a few pages (a tmpfs at a temporary folder) to see what a full disk does to a
-// write. Mounting it needs the right to mount (root); without it there is no disk and
-// Mounted() says so.
+// write. Mounting it needs the right to mount (root with CAP_SYS_ADMIN); without it there
+// is no disk, Mounted() says so and the test skips with Unavailable() as its reason:
+//
+//     if (!disk.Mounted()) GTEST_SKIP() << disk.Unavailable();
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,7 +22,10 @@ public:
     explicit SmallDisk(std::size_t bytes)
     {
         char pattern[] = "/tmp/taliso-disk-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) return;
+        if (::mkdtemp(pattern) == nullptr) {
+            m_error = errno;
+            return;
+        }
         m_path = pattern;
         const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
         m_mounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
@@ -36,6 +43,18 @@ public:
     // Why it is not mounted (an errno value).
     int Error() const { return m_error; }
     const std::filesystem::path& Path() const { return m_path; }
+
+    // Why there is no disk, for the skip; said on stderr too, in a line that stands out in
+    // a CI log, since a skipped test checks nothing.
+    std::string Unavailable() const
+    {
+        const std::string what = m_path.empty() ? "no folder for it in /tmp" : "mount(2) of a tmpfs failed";
+        const std::string reason = "SKIPPED, NOT TESTED: the full-disk case needs a small disk, and " + what + ": " +
+                                   std::strerror(m_error) +
+                                   " (mounting needs root with CAP_SYS_ADMIN, e.g. a privileged container)";
+        std::fprintf(stderr, "\n*** %s ***\n\n", reason.c_str());
+        return reason;
+    }
 
     // Takes the rest of the space with a file of its own; true once a write found it full.
     bool Fill() const

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,7 +246,7 @@ TEST_F(CReplacingFileTest, AFileWrittenInPlaceOnAFullDiskStaysAsItWas)
 {
     const SmallDisk disk(64 * 1024);
     if (!disk.Mounted())
-        GTEST_SKIP() << "no right to mount a small disk: " << std::strerror(disk.Error());
+        GTEST_SKIP() << disk.Unavailable();
     const fs::path shared = disk.Path() / "shared";
     const fs::path target = shared / "Taliso.INI";
     fs::create_directory(shared);
@@ -278,6 +281,94 @@ TEST_F(CReplacingFileTest, AFileWrittenInPlaceOnAFullDiskStaysAsItWas)
     EXPECT_EQ(Read(target), old) << "byte for byte";
     EXPECT_EQ(save("[SETUP]\nPort=2\n"), 0);
     EXPECT_EQ(Read(target), "[SETUP]\nPort=2\n");
+    fs::permissions(shared, fs::perms(0755));
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(shared))
+        entries.push_back(entry.path().filename());
+    EXPECT_EQ(entries, std::vector<fs::path>{"Taliso.INI"});
+}
+
+// Whether a file was written or cut since the last look: the system tells of every write
+// and change of length (not of a reservation refused).
+class ModifyWatch {
+public:
+    explicit ModifyWatch(const fs::path& path) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        m_watching = m_fd >= 0 && ::inotify_add_watch(m_fd, path.c_str(), IN_MODIFY) >= 0;
+    }
+    ~ModifyWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ModifyWatch(const ModifyWatch&) = delete;
+    ModifyWatch& operator=(const ModifyWatch&) = delete;
+
+    bool Watching() const { return m_watching; }
+    bool Modified()
+    {
+        alignas(struct inotify_event) char events[4096];
+        bool modified = false;
+        while (::read(m_fd, events, sizeof events) > 0)
+            modified = true;
+        return modified;
+    }
+
+private:
+    int m_fd;
+    bool m_watching = false;
+};
+
+// A limit on the size of the files the writer may make (ulimit -f) stops a write in place
+// on any disk: a content that fits the old length is reserved and stopped part way through
+// its overwrite, and the bytes written are put back; a longer one is refused at its
+// reservation, before a byte is written.
+TEST_F(CReplacingFileTest, AnOverwriteStoppedPartWayLeavesTheFileAsItWas)
+{
+    constexpr rlim_t kFileSizeLimit = 1000;
+    const fs::path shared = m_dir / "shared";
+    const fs::path target = shared / "Taliso.INI";
+    fs::create_directory(shared);
+    std::string old;
+    for (int line = 0; old.size() < 6000; ++line)
+        old += "Key" + std::to_string(line) + "=old\n";
+    std::ofstream(target, std::ios::binary) << old;
+    fs::permissions(target, fs::perms(0666));
+    fs::permissions(shared, fs::perms(0555));
+    fs::permissions(m_dir, fs::perms(0755));
+    ModifyWatch watch(target);
+    ASSERT_TRUE(watch.Watching()) << std::strerror(errno);
+
+    struct Case {
+        const char* what;
+        std::size_t length; // of the new content
+        bool untouched;     // refused before the first byte
+    };
+    for (const Case& c : {Case{"shorter than the old: stopped after the reservation", 4000, false},
+                          Case{"longer than the limit: refused at the reservation", 3 * 4096, true}}) {
+        SCOPED_TRACE(c.what);
+        // 0 refused as too big, named after the target; else what went wrong.
+        const int result = unprivileged::Run([&] {
+            CReplacingFile file;
+            if (!file.OpenReplacing(target.c_str()) || !file.IsWritingInPlace())
+                return 10;
+            Write(file, std::string(c.length, 'n'));
+            // The file in memory is bound by the limit as well: it is set once that is written.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {kFileSizeLimit, kFileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return 11;
+            try {
+                file.Commit();
+            } catch (const CFileException& error) {
+                return error.m_lOsError == EFBIG && error.m_strFileName == CString(target.c_str()) ? 0 : 12;
+            }
+            return 13;
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(Read(target), old) << "byte for byte";
+        EXPECT_EQ(watch.Modified(), !c.untouched);
+    }
     fs::permissions(shared, fs::perms(0755));
     std::vector<fs::path> entries;
     for (const auto& entry : fs::directory_iterator(shared))

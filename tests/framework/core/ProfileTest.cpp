@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -235,7 +234,7 @@ TEST_F(ProfileTest, AnIniInASharedFolderOnAFullDiskKeepsItsBytes)
 {
     const SmallDisk disk(64 * 1024);
     if (!disk.Mounted())
-        GTEST_SKIP() << "no right to mount a small disk: " << std::strerror(disk.Error());
+        GTEST_SKIP() << disk.Unavailable();
     const fs::path shared = disk.Path() / "shared";
     fs::create_directory(shared);
     m_path = (shared / "Taliso.INI").string();

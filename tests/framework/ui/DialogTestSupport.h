@@ -19,10 +19,12 @@ constexpr UINT IDD_OWNER_LIST = 101;
 constexpr UINT IDD_PORT = 103;
 constexpr UINT IDD_LAYOUT = 104;
 constexpr UINT IDD_KEYS = 105;
+constexpr UINT IDD_RADIO_FIRST = 106; // a radio group, then a check box
 constexpr UINT IDD_PAGE_FIRST = 110;
 constexpr UINT IDD_PAGE_SECOND = 111;
 constexpr UINT IDD_PAGE_THIRD = 112;
 constexpr UINT IDD_PAGE_TEXT_ONLY = 113; // a page without a tab stop
+constexpr UINT IDD_PAGE_RADIO_FIRST = 114; // a radio group, then a check box
 constexpr UINT IDS_PAGE_SECOND = 900;
 
 constexpr int IDC_NAME = 1001;

@@ -292,6 +292,52 @@ TEST_F(DialogWindowTest, ArrowsMoveWithinTheRadioGroupRoundItsEndsAndChoose)
     });
 }
 
+// The focus a window opens with on a radio group is the focus Tab gives: Down chooses the
+// group's next button and the focus stays in the group, in a dialog as on a sheet's page
+// and a wizard's.
+TEST_F(DialogWindowTest, FirstFocusOnARadioGroupTakesTheArrowsAsTabWould)
+{
+    const auto downChoosesWithinTheGroup = [](CWnd& window) {
+        DialogDriver driver(window);
+        ASSERT_EQ(driver.FocusId(), IDC_MODE_A) << "the first tab stop: the group's first button, none checked";
+        for (const int reaches : {IDC_MODE_B, IDC_MODE_C}) {
+            typedkeys::TypeKey(Qt::Key_Down);
+            EXPECT_EQ(driver.FocusId(), reaches);
+            for (int id : {IDC_MODE_A, IDC_MODE_B, IDC_MODE_C})
+                EXPECT_EQ(driver.Check(id), id == reaches ? BST_CHECKED : BST_UNCHECKED) << id;
+        }
+        EXPECT_EQ(driver.Check(IDC_ENABLED), BST_UNCHECKED);
+        driver.Cancel();
+    };
+    const auto runSheet = [&](bool wizard) {
+        ScriptedUi ui;
+        CPropertyPage page(IDD_PAGE_RADIO_FIRST);
+        CPropertySheet sheet("Sheet");
+        sheet.AddPage(&page);
+        if (wizard) sheet.SetWizardMode();
+        ui.QueueModal(downChoosesWithinTheGroup);
+        sheet.DoModal();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } windows[] = {
+        {"dialog",
+         [&] {
+             ScriptedUi ui;
+             CDialog dialog(IDD_RADIO_FIRST);
+             ui.QueueModal(downChoosesWithinTheGroup);
+             dialog.DoModal();
+         }},
+        {"property page", [&] { runSheet(false); }},
+        {"wizard page", [&] { runSheet(true); }},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        window.run();
+    }
+}
+
 QImage Look(HWND control) { return AfxWidgetFromHandle(control)->grab().toImage(); }
 
 TEST_F(DialogWindowTest, FocusShowsOnButtonsCheckBoxesListsAndListingsWithoutAKeyPressed)

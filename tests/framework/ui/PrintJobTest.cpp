@@ -1,10 +1,12 @@
 // The page loop of printing: page order and range, copies, the job name, and that every
 // way out of a job (done, cancelled, printer failure, which says so and why) leaves the
 // parent enabled, the document ended or aborted, the end hook run once and the status
-// dialog gone; a PDF file that cannot be written leaves the old one as it was.
+// dialog gone; a PDF file that cannot be written leaves the old one as it was, and one
+// that exists is replaced only when the user agrees.
 #include "PdfText.h"
 #include "SheetPrinter.h"
 #include "framework/gdi/CDC.h"
+#include "framework/ui/CFileDialog.h"
 #include "framework/ui/CPrintDialog.h"
 #include "framework/ui/CPrintingDialog.h"
 #include "framework/ui/ScriptedUi.h"
@@ -25,6 +27,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +66,7 @@ protected:
     }
     void TearDown() override
     {
+        AfxGetPrinterSetup() = savedSetup;
         if (parent.GetSafeHwnd() != nullptr) parent.DestroyWindow();
     }
 
@@ -90,6 +94,7 @@ protected:
     CWnd parent;
     bool statusGone = false;
     CPrintingDialog* currentStatus = nullptr;
+    PrinterSetup savedSetup = AfxGetPrinterSetup();
 };
 
 TEST_F(PrintJobTest, PrintsTheRangeInItsDirectionClampedToThePages)
@@ -169,7 +174,7 @@ TEST_F(PrintJobTest, APrinterThatFailsEndsTheJobCleanly)
 TEST_F(PrintJobTest, APdfFileOnAFullDiskLeavesTheOldOneAndSaysWhy)
 {
     const SmallDisk disk(64 * 1024);
-    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk: " << std::strerror(disk.Error());
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Unavailable();
     const fs::path pdf = disk.Path() / "report.pdf";
     WriteFile(pdf, "the PDF printed before");
     ASSERT_TRUE(disk.Fill());
@@ -250,7 +255,7 @@ TEST_F(PrintJobTest, APdfFileInAFolderTheUserMayNotWrite)
 TEST_F(PrintJobTest, APdfFileInASharedFolderOnAFullDiskStaysAsItWas)
 {
     const SmallDisk disk(64 * 1024);
-    if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk: " << std::strerror(disk.Error());
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Unavailable();
     const fs::path shared = disk.Path() / "shared";
     const fs::path pdf = shared / "report.pdf";
     fs::create_directory(shared);
@@ -316,6 +321,82 @@ TEST_F(PrintJobTest, PrintDialogReturnsTheChosenRangeAndCopies)
         dialog.SendMessage(WM_COMMAND, IDCANCEL);
     });
     EXPECT_FALSE(AfxDoPreparePrinting(&single));
+}
+
+// A report printed to a PDF file earlier (say, at the device's acceptance) is replaced
+// only when the user agrees, in the words every save asks with: No keeps the file and
+// the print dialog, Yes prints over it. A new file, or one the user agreed to replace
+// when browsing for it, is printed to without a question.
+TEST_F(PrintJobTest, PrintingToAnExistingPdfFileAsksBeforeReplacingIt)
+{
+    const std::string pdf = PdfPath("acceptance.pdf");
+    const std::string question = pdf + " already exists.\nDo you want to replace it?";
+    AfxGetPrinterSetup().queue = CString(); // the PDF file is the printer
+    // The print dialog is run with the script, and the pages printed when it ends with OK.
+    const auto printThroughDialog = [&](UINT pages, ScriptedUi::ModalScript script) {
+        CPrintInfo info;
+        info.SetMaxPage(pages);
+        ui.QueueModal(std::move(script));
+        if (!AfxDoPreparePrinting(&info)) return false;
+        CPrintingDialog status;
+        SheetPrinter client;
+        return AfxRunPrintJob(client, info, status, &parent, "Sheets") == PrintJobResult::Printed;
+    };
+    const auto fileShown = [](CWnd& dialog) {
+        CString text;
+        dialog.GetDlgItemText(CPrintDialog::IDC_FILE, text);
+        return std::string(text.c_str());
+    };
+
+    ASSERT_TRUE(printThroughDialog(1, [&](CWnd& dialog) {
+        dialog.SetDlgItemText(CPrintDialog::IDC_FILE, pdf.c_str());
+        dialog.SendMessage(WM_COMMAND, IDOK);
+    }));
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << "a new file needs no question";
+    const std::string acceptance = ReadFile(pdf);
+    ASSERT_EQ(acceptance.substr(0, 5), "%PDF-");
+
+    bool openAfterNo = false;
+    ui.QueueAnswer(IDNO);
+    EXPECT_FALSE(printThroughDialog(2, [&](CWnd& dialog) {
+        EXPECT_EQ(fileShown(dialog), pdf) << "the file named before is the default";
+        dialog.SendMessage(WM_COMMAND, IDOK);
+        openAfterNo = dialog.GetSafeHwnd() != nullptr && dialog.IsWindowVisible();
+        dialog.SendMessage(WM_COMMAND, IDCANCEL);
+    }));
+    EXPECT_TRUE(openAfterNo) << "No goes back to the print dialog";
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(std::string(ui.MessageBoxes()[0].text.c_str()), question);
+    EXPECT_EQ(ui.MessageBoxes()[0].flags, UINT(MB_YESNO | MB_ICONEXCLAMATION));
+    EXPECT_EQ(ReadFile(pdf), acceptance);
+    EXPECT_EQ(Entries(dir.path().toStdString()), std::vector<std::string>{"acceptance.pdf"});
+
+    ui.ClearMessageBoxes();
+    ui.QueueAnswer(IDYES);
+    EXPECT_TRUE(printThroughDialog(2, [](CWnd& dialog) { dialog.SendMessage(WM_COMMAND, IDOK); }));
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(std::string(ui.MessageBoxes()[0].text.c_str()), question);
+    EXPECT_NE(ReadFile(pdf), acceptance);
+    if (PdfToolsAvailable()) {
+        EXPECT_EQ(PdfPageCount(pdf), 2);
+    }
+    EXPECT_EQ(std::string(AfxGetPrinterSetup().path.c_str()), pdf);
+
+    // Chosen with Browse..., the file dialog has asked already.
+    ui.ClearMessageBoxes();
+    ui.QueueAnswer(IDYES);
+    const std::string replaced = ReadFile(pdf);
+    EXPECT_TRUE(printThroughDialog(1, [&](CWnd& dialog) {
+        dialog.SetDlgItemText(CPrintDialog::IDC_FILE, PdfPath("other.pdf").c_str());
+        ui.QueueModal([&](CWnd& files) { static_cast<CFileDialog&>(files).ChooseFile(pdf.c_str()); });
+        dialog.SendMessage(WM_COMMAND, CPrintDialog::IDC_BROWSE);
+        EXPECT_EQ(fileShown(dialog), pdf);
+        dialog.SendMessage(WM_COMMAND, IDOK);
+    }));
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u) << "one question for one file";
+    EXPECT_EQ(std::string(ui.MessageBoxes()[0].text.c_str()), question);
+    EXPECT_NE(ReadFile(pdf), replaced);
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
 }
 
 } // namespace

@@ -396,6 +396,7 @@ TEST_F(PrintQueueTest, AFailingQueueEndsTheJobWithTheFailureMessage)
         PrintJobResult result;
         std::vector<UINT> pages;
         UINT message;
+        const char* text = nullptr; // the whole text, where the reason is ours
     };
     const Case cases[] = {
         {"refuses jobs", "Closed", nullptr, PrintJobResult::StartFailed, {}, AFX_IDP_PRINT_NOT_STARTED},
@@ -411,7 +412,9 @@ TEST_F(PrintQueueTest, AFailingQueueEndsTheJobWithTheFailureMessage)
          {1, 2},
          AFX_IDP_PRINT_FAILED},
         {"scheduler gone", "Office", [](PrintScheduler& s) { s.Stop(); }, PrintJobResult::PageFailed, {1, 2},
-         AFX_IDP_PRINT_FAILED},
+         AFX_IDP_PRINT_FAILED,
+         "Printing failed. The print job was cancelled.\n"
+         "The print system (CUPS) cannot be reached: check that its scheduler is running."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -432,10 +435,47 @@ TEST_F(PrintQueueTest, AFailingQueueEndsTheJobWithTheFailureMessage)
             EXPECT_GT(text.size(), start.size() + 1) << text;
             EXPECT_EQ(text.back(), '.') << text;
         }
+        if (c.text != nullptr && !ui.MessageBoxes().empty()) {
+            EXPECT_EQ(std::string(ui.MessageBoxes()[0].text.c_str()), c.text);
+        }
         EXPECT_EQ(client.ends, 1);
         EXPECT_TRUE(parent.IsWindowEnabled());
         EXPECT_FALSE(std::filesystem::exists(scheduler.OutputPath(c.queue)));
     }
+}
+
+// A print system out of reach when a job starts (its scheduler stopped, its socket
+// missing, its port refusing) is named as such, with what to check, in place of the
+// connection's error.
+TEST_F(PrintQueueTest, AJobThePrintSystemCannotTakeSaysItCannotBeReached)
+{
+    const auto expectUnreachable = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ui.ClearMessageBoxes();
+        SheetPrinter client;
+        EXPECT_EQ(Print(client, "Office", 2), PrintJobResult::StartFailed);
+        EXPECT_TRUE(client.pages.empty());
+        ASSERT_EQ(MessageIds(), std::vector<UINT>{AFX_IDP_PRINT_NOT_STARTED});
+        EXPECT_EQ(std::string(ui.MessageBoxes()[0].text.c_str()),
+                  "The print job could not be started on Office.\n"
+                  "The print system (CUPS) cannot be reached: check that its scheduler is running.");
+        EXPECT_EQ(client.ends, 1);
+        EXPECT_TRUE(parent.IsWindowEnabled());
+    };
+    {
+        const ServerOutOfReach server(ServerOutOfReach::Kind::Refuses);
+        ASSERT_FALSE(server.Name().empty());
+        const NamedServer named(server.Name());
+        expectUnreachable("a port that refuses the connection");
+    }
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const NamedServer named(dir.filePath("no-scheduler.sock").toStdString());
+        expectUnreachable("a socket that is missing");
+    }
+    scheduler.Stop();
+    expectUnreachable("the scheduler stopped");
 }
 
 TEST_F(PrintQueueTest, TheJobAsksTheQueueForThePaperTheOrientationTheCopiesAndTheInstancesOptions)
