@@ -4,7 +4,7 @@
 # scheduler of their own from cups-daemon (no system service is needed). The tests run a
 # second time under a German locale (a comma as the decimal point), generated here.
 set -eu
-PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation poppler-utils cups-daemon cups-client libcups2-dev libqt6printsupport6 libx11-dev libxcb1-dev locales xvfb openbox"
+PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation poppler-utils cups-daemon cups-client libcups2-dev libqt6printsupport6 libx11-dev libxcb1-dev locales xvfb openbox libxtst-dev"
 TEST_LOCALE="de_DE.UTF-8"
 missing=""
 for p in $PACKAGES; do

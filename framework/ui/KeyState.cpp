@@ -1,6 +1,7 @@
 // Virtual-key codes of Qt keys and the key state the program polls.
 #include "framework/core/NeverDestroyed.h"
 #include "framework/ui/CWnd.h"
+#include "framework/ui/DisplayKeyboard.h"
 #include "framework/ui/WindowHandle.h"
 
 #include <QApplication>
@@ -8,9 +9,14 @@
 #include <QPointer>
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
+
+// The bits GetKeyState reports.
+constexpr int kKeyDown = 0x8000;
+constexpr int kKeyToggled = 0x0001;
 
 struct KeyTable {
     int qtKey;
@@ -46,9 +52,57 @@ int KeypadVirtualKey(int qtKey)
     }
 }
 
-// Keys held down and toggled, as seen by the whole program.
+constexpr Qt::KeyboardModifiers kHeldModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
+Qt::KeyboardModifier ModifierOfKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Shift: return Qt::ShiftModifier;
+    case Qt::Key_Control: return Qt::ControlModifier;
+    case Qt::Key_Alt: return Qt::AltModifier;
+    default: return Qt::NoModifier;
+    }
+}
+
+Qt::KeyboardModifier ModifierOfVirtualKey(int virtualKey)
+{
+    switch (virtualKey) {
+    case VK_SHIFT: return Qt::ShiftModifier;
+    case VK_CONTROL: return Qt::ControlModifier;
+    case VK_MENU: return Qt::AltModifier;
+    default: return Qt::NoModifier;
+    }
+}
+
+std::optional<KeyLock> LockOfVirtualKey(int virtualKey)
+{
+    switch (virtualKey) {
+    case VK_CAPITAL: return KeyLock::Caps;
+    case VK_NUMLOCK: return KeyLock::Num;
+    case VK_SCROLL: return KeyLock::Scroll;
+    default: return std::nullopt;
+    }
+}
+
+// The modifiers held once the event has happened. A modifier key's own event may tell
+// the state before it (X does), so its own modifier follows the press or release.
+Qt::KeyboardModifiers HeldAfter(const QKeyEvent& event)
+{
+    Qt::KeyboardModifiers held = event.modifiers() & kHeldModifiers;
+    if (const Qt::KeyboardModifier own = ModifierOfKey(event.key()); own != Qt::NoModifier)
+        held.setFlag(own, event.type() != QEvent::KeyRelease);
+    return held;
+}
+
+// What the program knows of the keyboard. Shift, Ctrl and Alt are what the latest input
+// event says (every key and mouse event carries them), never a record of presses: a
+// release that went elsewhere (a window manager's grab during Alt+Tab, another program's
+// window) would leave them held for ever. Other keys are noted at their press, with the
+// display's code for them, and forgotten at their release or as soon as the keyboard
+// leaves the window, since their release may then go elsewhere.
 struct KeyboardState {
-    std::set<int> down;
+    Qt::KeyboardModifiers modifiers;
+    std::map<int, quint32> down; // virtual key -> native scan code of its press
     std::set<int> toggled;
     std::map<int, bool> scripted;
 };
@@ -59,6 +113,31 @@ KeyboardState& Keyboard()
     return state.Get();
 }
 
+bool IsMouseInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the keyboard has left a window of the program (to another one, or to none).
+bool KeyboardLeaves(const QObject* watched, QEvent::Type type)
+{
+    return type == QEvent::WindowDeactivate || type == QEvent::ApplicationDeactivate ||
+           (type == QEvent::FocusOut && watched->isWindowType());
+}
+
 class KeyStateTracker final : public QObject {
 public:
     using QObject::QObject;
@@ -66,53 +145,90 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            auto* keyEvent = static_cast<QKeyEvent*>(event);
-            const int virtualKey = AfxVirtualKeyFromQt(keyEvent->key(), keyEvent->modifiers());
-            if (virtualKey != 0)
-                Note(virtualKey, event->type() == QEvent::KeyPress, keyEvent->isAutoRepeat());
-        } else if (event->type() == QEvent::ApplicationDeactivate) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride)
+            NoteKey(*static_cast<QKeyEvent*>(event));
+        else if (IsMouseInput(type))
+            Keyboard().modifiers = static_cast<QInputEvent*>(event)->modifiers() & kHeldModifiers;
+        else if (KeyboardLeaves(watched, type))
             Keyboard().down.clear();
-        }
+        else if (type == QEvent::WindowActivate)
+            TakeModifiersFromTheDisplay();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    static void Note(int virtualKey, bool pressed, bool autoRepeat)
+    static void NoteKey(const QKeyEvent& event)
     {
         KeyboardState& keyboard = Keyboard();
-        if (!pressed) {
+        keyboard.modifiers = HeldAfter(event);
+        const int virtualKey = AfxVirtualKeyFromQt(event.key(), event.modifiers());
+        if (virtualKey == 0 || ModifierOfVirtualKey(virtualKey) != Qt::NoModifier)
+            return;
+        if (event.type() == QEvent::KeyRelease) {
             keyboard.down.erase(virtualKey);
             return;
         }
         // A key event reaches the filter once per widget it propagates through.
-        if (!autoRepeat && keyboard.down.insert(virtualKey).second) {
+        if (event.type() == QEvent::KeyPress && !event.isAutoRepeat() &&
+            keyboard.down.emplace(virtualKey, event.nativeScanCode()).second) {
             if (!keyboard.toggled.insert(virtualKey).second)
                 keyboard.toggled.erase(virtualKey);
         }
     }
+
+    // The keyboard comes back: what was released meanwhile went elsewhere.
+    static void TakeModifiersFromTheDisplay()
+    {
+        if (const std::optional<Qt::KeyboardModifiers> held = AfxDisplayModifiers())
+            Keyboard().modifiers = *held;
+    }
 };
 
-bool IsDown(int virtualKey)
+enum class When { AtTheEvent, Now };
+
+bool MouseButtonDown(int virtualKey)
+{
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    switch (virtualKey) {
+    case VK_LBUTTON: return (buttons & Qt::LeftButton) != 0;
+    case VK_RBUTTON: return (buttons & Qt::RightButton) != 0;
+    case VK_MBUTTON: return (buttons & Qt::MiddleButton) != 0;
+    default: return false;
+    }
+}
+
+// At the event: as the input being handled says. Now: as the display says where it can
+// tell, which also forgets a press whose release the program never got.
+bool IsDown(int virtualKey, When when)
 {
     KeyboardState& keyboard = Keyboard();
     if (auto it = keyboard.scripted.find(virtualKey); it != keyboard.scripted.end())
         return it->second;
-    const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (gui) {
-        const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
-        const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
-        switch (virtualKey) {
-        case VK_SHIFT: return (modifiers & Qt::ShiftModifier) || keyboard.down.count(VK_SHIFT);
-        case VK_CONTROL: return (modifiers & Qt::ControlModifier) || keyboard.down.count(VK_CONTROL);
-        case VK_MENU: return (modifiers & Qt::AltModifier) || keyboard.down.count(VK_MENU);
-        case VK_LBUTTON: return (buttons & Qt::LeftButton) != 0;
-        case VK_RBUTTON: return (buttons & Qt::RightButton) != 0;
-        case VK_MBUTTON: return (buttons & Qt::MiddleButton) != 0;
-        default: break;
-        }
+    if (const Qt::KeyboardModifier modifier = ModifierOfVirtualKey(virtualKey); modifier != Qt::NoModifier) {
+        const std::optional<Qt::KeyboardModifiers> display =
+            when == When::Now ? AfxDisplayModifiers() : std::nullopt;
+        return (display.value_or(keyboard.modifiers) & modifier) != 0;
     }
-    return keyboard.down.count(virtualKey) != 0;
+    if (virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON || virtualKey == VK_MBUTTON)
+        return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr && MouseButtonDown(virtualKey);
+    const auto pressed = keyboard.down.find(virtualKey);
+    if (pressed == keyboard.down.end())
+        return false;
+    if (when == When::Now && AfxDisplayKeyDown(pressed->second) == false) {
+        keyboard.down.erase(pressed);
+        return false;
+    }
+    return true;
+}
+
+bool IsToggled(int virtualKey)
+{
+    if (const std::optional<KeyLock> lock = LockOfVirtualKey(virtualKey)) {
+        if (const std::optional<bool> on = AfxDisplayLockOn(*lock))
+            return *on;
+    }
+    return Keyboard().toggled.count(virtualKey) != 0;
 }
 
 } // namespace
@@ -160,11 +276,10 @@ void AfxClearScriptedKeyStates()
 
 SHORT GetKeyState(int nVirtKey)
 {
-    const bool toggled = Keyboard().toggled.count(nVirtKey) != 0;
-    return SHORT((IsDown(nVirtKey) ? 0x8000 : 0) | (toggled ? 1 : 0));
+    return SHORT((IsDown(nVirtKey, When::AtTheEvent) ? kKeyDown : 0) | (IsToggled(nVirtKey) ? kKeyToggled : 0));
 }
 
 SHORT GetAsyncKeyState(int nVirtKey)
 {
-    return SHORT(IsDown(nVirtKey) ? 0x8000 : 0);
+    return SHORT(IsDown(nVirtKey, When::Now) ? kKeyDown : 0);
 }

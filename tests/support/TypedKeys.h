@@ -4,10 +4,12 @@
 // road a real key takes (Qt's shortcut check first, then the window's pre-translation and
 // the control), so a test sees what the user would.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include <iterator>
 #include <utility>
@@ -20,6 +22,17 @@ inline QWidget* KeyTarget()
     if (QWidget* focus = QApplication::focusWidget()) return focus;
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow();
+}
+
+// Gives the keyboard to the window, as the window manager does when the user picks it,
+// and waits until it has it; false when it did not get it in time.
+inline bool GiveKeyboardTo(QWidget& window)
+{
+    window.activateWindow();
+    const QDeadlineTimer deadline(5000);
+    while (QGuiApplication::focusWindow() != window.windowHandle() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return QGuiApplication::focusWindow() == window.windowHandle();
 }
 
 inline void SendKeyEvent(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,

@@ -217,8 +217,12 @@ TEST_F(PreviewLayoutTest, UnderAWindowManagerTheFrameAsItIsDrawnFitsTheScreen)
     while (frame->frameMargins().isNull() && std::chrono::steady_clock::now() < framedEnd)
         RunFor(std::chrono::milliseconds(50));
     ASSERT_FALSE(frame->frameMargins().isNull()) << "the manager drew no frame";
-    RunFor(std::chrono::milliseconds(1000)); // the fit and the manager's answer to it
+    // The fit and the manager's answer to it: the frame as drawn fits and takes the screen's height.
     const QRect area = AfxAvailableScreenArea(*widget);
+    const auto fittedEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto fitted = [&] { return area.contains(frame->frameGeometry()) && frame->frameGeometry().height() == area.height(); };
+    while (!fitted() && std::chrono::steady_clock::now() < fittedEnd)
+        RunFor(std::chrono::milliseconds(50));
     const QRect outer = frame->frameGeometry();
     EXPECT_TRUE(area.contains(outer)) << "frame " << Describe(outer) << " in " << Describe(area);
     EXPECT_EQ(outer.height(), area.height()) << "it takes the height the screen has";

@@ -415,6 +415,50 @@ TEST_F(CWndTest, ScriptedKeyStateOverridesTheKeyboardWhileTheScriptLives)
     EXPECT_GE(GetKeyState('X'), 0);
 }
 
+// Shift, Ctrl and Alt are held as the latest input event says, whatever presses came
+// before it: a release that went elsewhere (a grab, another program's window) leaves
+// nothing held once the next key or click arrives.
+TEST_F(CWndTest, ModifierKeysAreHeldAsTheLatestInputEventSays)
+{
+    LoggingWnd wnd(log, "w");
+    ASSERT_TRUE(CreateTopLevel(wnd));
+    QWidget* widget = AfxWidgetFromHandle(wnd.m_hWnd);
+    struct Case {
+        const char* what;
+        Qt::Key modifierKey;
+        Qt::KeyboardModifier modifier;
+        int virtualKey;
+        bool clickNext; // else a key
+    };
+    const Case cases[] = {
+        {"Alt, then a key", Qt::Key_Alt, Qt::AltModifier, VK_MENU, false},
+        {"Ctrl, then a click", Qt::Key_Control, Qt::ControlModifier, VK_CONTROL, true},
+        {"Shift, then a key", Qt::Key_Shift, Qt::ShiftModifier, VK_SHIFT, false},
+    };
+    for (const Case& c : cases) {
+        auto next = [&](Qt::KeyboardModifiers modifiers) {
+            if (c.clickNext) {
+                QMouseEvent press = MouseEvent(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton, modifiers);
+                QMouseEvent release = MouseEvent(QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton, modifiers);
+                QCoreApplication::sendEvent(widget, &press);
+                QCoreApplication::sendEvent(widget, &release);
+                return;
+            }
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent key(type, Qt::Key_Down, modifiers);
+                QCoreApplication::sendEvent(widget, &key);
+            }
+        };
+        QKeyEvent press(QEvent::KeyPress, c.modifierKey, c.modifier); // its release never comes
+        QCoreApplication::sendEvent(widget, &press);
+        EXPECT_LT(GetKeyState(c.virtualKey), 0) << c.what;
+        next(c.modifier);
+        EXPECT_LT(GetKeyState(c.virtualKey), 0) << c.what << ": still held";
+        next(Qt::NoModifier);
+        EXPECT_GE(GetKeyState(c.virtualKey), 0) << c.what << ": released elsewhere";
+    }
+}
+
 TEST_F(CWndTest, ScrollBarActionsArriveAsScrollMessagesAndTheWindowMovesTheThumb)
 {
     LoggingWnd wnd(log, "w");

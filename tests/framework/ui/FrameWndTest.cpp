@@ -283,6 +283,32 @@ TEST_F(FrameWndTest, AcceleratorKeysPostTheirCommandsBeforeTheFocusWindowSeesThe
     }
 }
 
+// Alt whose release the program never got (the window manager's grab during Alt+Tab, or
+// the keyboard moved away from the window it was pressed in) holds back no accelerator.
+TEST_F(FrameWndTest, AcceleratorsRunAfterAnAltReleaseTheProgramNeverGot)
+{
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_OVERLAPPEDWINDOW, CRect(700, 0, 900, 200), nullptr, 0));
+    other.ShowWindow(SW_SHOW);
+    QWidget* frame = AfxWidgetFromHandle(mainFrame->m_hWnd);
+    struct Case {
+        const char* what;
+        QWidget* pressedIn;
+    };
+    for (const Case& c : {Case{"release taken by a grab", frame},
+                          Case{"pressed in another window", AfxWidgetFromHandle(other.m_hWnd)}}) {
+        app.newFiles = 0;
+        ASSERT_TRUE(typedkeys::GiveKeyboardTo(*c.pressedIn)) << c.what;
+        typedkeys::SendKeyEvent(c.pressedIn, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        ASSERT_TRUE(typedkeys::GiveKeyboardTo(*frame)) << c.what;
+        typedinput::SendKey(frame, Qt::ControlModifier, Qt::Key_N);
+        Pump();
+        EXPECT_EQ(app.newFiles, 1) << c.what;
+        EXPECT_GE(GetKeyState(VK_MENU), 0) << c.what;
+    }
+    other.DestroyWindow();
+}
+
 TEST_F(FrameWndTest, ChildFrameTableComesBeforeTheMainFrameTable)
 {
     auto* doc = static_cast<AlphaDoc*>(alpha->OpenDocumentFile(nullptr));

@@ -5,6 +5,7 @@
 #include "framework/ui/CWnd.h"
 #include "framework/ui/MessagePump.h"
 #include "framework/ui/WindowHandle.h"
+#include "support/TypedKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -159,6 +160,25 @@ TEST_F(MessagePumpTest, EscapeHeldDownOrScriptedCounts)
     EXPECT_TRUE(pump.EscapePressed());
     AfxSetScriptedKeyState(VK_ESCAPE, 0);
     EXPECT_FALSE(pump.EscapePressed());
+}
+
+// Escape held down counts while its window keeps the keyboard; once the keyboard has
+// moved on, its release went elsewhere and a later loop must not see it held.
+TEST_F(MessagePumpTest, EscapeHeldInAWindowThatLostTheKeyboardIsNotSeen)
+{
+    AfxSetScriptedKeyState(VK_ESCAPE, -1);
+    QPushButton first("first");
+    QPushButton second("second");
+    for (QPushButton* window : {&first, &second})
+        window->show();
+    ASSERT_TRUE(typedkeys::GiveKeyboardTo(first));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&first, &press);
+
+    CMessagePump pump;
+    EXPECT_TRUE(pump.EscapePressed()) << "held in its window";
+    ASSERT_TRUE(typedkeys::GiveKeyboardTo(second));
+    EXPECT_FALSE(pump.EscapePressed()) << "its release went with the keyboard";
 }
 
 TEST_F(MessagePumpTest, QuitRequestEndsTheLoop)

@@ -1,0 +1,94 @@
+// Each kind of window that blocks the main window, under the window manager: it comes up
+// on top with the keyboard, a click on the main window does not bury it, and once it is
+// closed the main window is on top again and the next key reaches it.
+#include "tests/acceptance/managed/ManagedProgram.h"
+
+#include "app/CCommonView.h"
+#include "app/CTalisoApp.h"
+#include "app/DeviceDocCommands.h"
+#include "framework/ui/UiDefs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+
+namespace managed {
+namespace {
+
+struct BlockingCase {
+    const char* name;
+    unsigned command;
+    // Message boxes to confirm with Return before the window itself comes up.
+    int notesBefore = 0;
+    // A box asks the manager for neither a minimise nor a maximise button.
+    bool noMinMaxButtons = false;
+};
+
+void PrintTo(const BlockingCase& blocking, std::ostream* out) { *out << blocking.name; }
+
+class BlockingWindow : public ManagedTest, public ::testing::WithParamInterface<BlockingCase> {
+protected:
+    // Confirms the notes that come first, then returns the window the command opened.
+    DesktopUser::WindowId OpenByCommand(const BlockingCase& blocking)
+    {
+        const auto before = user.Stacking();
+        OnGui([command = blocking.command] { PostCommand(command); });
+        for (int i = 0; i < blocking.notesBefore; ++i) {
+            const DesktopUser::WindowId note = NewTopWindow(before);
+            if (note == 0 || !OnTopAndActive(note))
+                return 0;
+            user.Type(XK_Return);
+            if (!Gone(note))
+                return 0;
+        }
+        return NewTopWindow(before);
+    }
+
+    // The window stays on top through a click on the main window; Escape closes it and
+    // hands the keyboard back to the main window.
+    void ExpectBlocksThenHandsBack(DesktopUser::WindowId blocker)
+    {
+        EXPECT_EQ(user.TransientFor(blocker), main) << Describe(blocker) << " is stacked over the main window";
+        ClickNearBottomRight(main);
+        Settle();
+        ASSERT_EQ(user.Top(), blocker) << "a click on the main window buried " << Describe(blocker) << " under "
+                                       << Describe(user.Top());
+        // The user turns back to the window.
+        if (user.Active() != blocker)
+            ClickTitleBar(blocker);
+        ASSERT_TRUE(OnTopAndActive(blocker)) << "the keyboard goes back to " << Describe(blocker) << ", not "
+                                             << Describe(user.Active());
+        user.Type(XK_Escape);
+        ASSERT_TRUE(Gone(blocker)) << "Escape closes " << Describe(blocker);
+        EXPECT_TRUE(OnTopAndActive(main)) << "back on top: " << Describe(user.Top()) << ", active "
+                                          << Describe(user.Active());
+        EXPECT_TRUE(KeyReaches(main)) << "the next key reaches the main window";
+    }
+};
+
+TEST_P(BlockingWindow, StaysOnTopAndHandsTheKeyboardBackWhenClosed)
+{
+    const BlockingCase& blocking = GetParam();
+    const DesktopUser::WindowId blocker = OpenByCommand(blocking);
+    ASSERT_NE(blocker, 0u) << "nothing came up";
+    ASSERT_TRUE(OnTopAndActive(blocker)) << Describe(blocker) << " comes up with the keyboard; active "
+                                         << Describe(user.Active());
+    if (blocking.noMinMaxButtons) {
+        EXPECT_FALSE(user.AsksForMinMaxButtons(blocker)) << Describe(blocker) << " has a minimise or maximise button";
+    }
+    ExpectBlocksThenHandsBack(blocker);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BlockingWindow,
+    ::testing::Values(BlockingCase{"MessageBox", ID_HELP_INDEX, 0, true}, BlockingCase{"Dialog", ID_APP_ABOUT},
+                      BlockingCase{"PropertySheet", ID_EDIT_CONFIGURATION}, BlockingCase{"OptionsSheet", ID_SETTINGS},
+                      BlockingCase{"Wizard", ID_COM_WIZARD}, BlockingCase{"FileDialog", ID_FILE_OPEN},
+                      BlockingCase{"PrintDialog", ID_FILE_PRINT}, BlockingCase{"PrintPreview", ID_FILE_PRINT_PREVIEW},
+                      BlockingCase{"ConfigurationPreview", ID_PRINT_CONFIG_PREVIEW},
+                      BlockingCase{"SendConfirmation", ID_SEND_CONFIGURATION, 1}),
+    [](const ::testing::TestParamInfo<BlockingCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace managed
