@@ -43,6 +43,19 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static void Write(CFile& file, const std::string& text) { file.Write(text.data(), UINT(text.size())); }
+    // A file "Taliso.INI" that anyone may write, of some 6000 bytes, in a folder 'shared'
+    // that nobody may add a file to; its content.
+    static std::string MakeSharedFile(const fs::path& shared)
+    {
+        fs::create_directory(shared);
+        std::string old;
+        for (int line = 0; old.size() < 6000; ++line)
+            old += "Key" + std::to_string(line) + "=old\n";
+        std::ofstream(shared / "Taliso.INI", std::ios::binary) << old;
+        fs::permissions(shared / "Taliso.INI", fs::perms(0666));
+        fs::permissions(shared, fs::perms(0555));
+        return old;
+    }
     // One whole write of the target; false when it could not be made.
     static bool Save(const fs::path& target, const std::string& text)
     {
@@ -249,13 +262,7 @@ TEST_F(CReplacingFileTest, AFileWrittenInPlaceOnAFullDiskStaysAsItWas)
         GTEST_SKIP() << disk.Unavailable();
     const fs::path shared = disk.Path() / "shared";
     const fs::path target = shared / "Taliso.INI";
-    fs::create_directory(shared);
-    std::string old;
-    for (int line = 0; old.size() < 6000; ++line)
-        old += "Key" + std::to_string(line) + "=old\n";
-    std::ofstream(target, std::ios::binary) << old;
-    fs::permissions(target, fs::perms(0666));
-    fs::permissions(shared, fs::perms(0555));
+    const std::string old = MakeSharedFile(shared);
     ASSERT_TRUE(disk.Fill());
 
     // 0 written, 1 refused as a full disk named after the target, else what went wrong.
@@ -328,13 +335,7 @@ TEST_F(CReplacingFileTest, AnOverwriteStoppedPartWayLeavesTheFileAsItWas)
     constexpr rlim_t kFileSizeLimit = 1000;
     const fs::path shared = m_dir / "shared";
     const fs::path target = shared / "Taliso.INI";
-    fs::create_directory(shared);
-    std::string old;
-    for (int line = 0; old.size() < 6000; ++line)
-        old += "Key" + std::to_string(line) + "=old\n";
-    std::ofstream(target, std::ios::binary) << old;
-    fs::permissions(target, fs::perms(0666));
-    fs::permissions(shared, fs::perms(0555));
+    const std::string old = MakeSharedFile(shared);
     fs::permissions(m_dir, fs::perms(0755));
     ModifyWatch watch(target);
     ASSERT_TRUE(watch.Watching()) << std::strerror(errno);

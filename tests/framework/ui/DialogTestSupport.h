@@ -5,9 +5,14 @@
 #include "framework/core/Resources.h"
 #include "framework/ui/WindowHandle.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -79,3 +84,27 @@ private:
 };
 
 } // namespace dialogtest
+
+// Runs 'open' and, once the modal window it shows is up, hands that window to 'look' and
+// closes it. Should none show, the guard closes whatever is modal, so the test fails
+// instead of waiting for ever.
+inline void LookAtModalWindow(const std::function<void()>& open, const std::function<void(QWidget&)>& look)
+{
+    QTimer looker;
+    looker.setInterval(0);
+    QObject::connect(&looker, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible()) return;
+        looker.stop();
+        look(*modal);
+        modal->close();
+    });
+    looker.start();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    guard.start(20000);
+    open();
+}

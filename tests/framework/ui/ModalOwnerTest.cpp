@@ -49,28 +49,11 @@ public:
 
 class ModalOwnerTest : public DialogTestBase {};
 
-// Runs 'open' while a look at the modal window it opens is queued; 'close' ends it.
+// Runs 'open' and tells where the modal window it opens was shown.
 QRect OpenAndLook(const std::function<void()>& open)
 {
     QRect seen;
-    QTimer looker;
-    looker.setInterval(0);
-    QObject::connect(&looker, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) return;
-        looker.stop();
-        seen = modal->frameGeometry();
-        modal->close();
-    });
-    looker.start();
-    // Should the modal window never show, the test fails instead of waiting for ever.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    guard.start(20000);
-    open();
+    LookAtModalWindow(open, [&](QWidget& modal) { seen = modal.frameGeometry(); });
     return seen;
 }
 

@@ -63,21 +63,11 @@ public:
     KeysDialog() : CDialog(IDD_KEYS) {}
 };
 
-// Runs 'open' and looks at the modal window it shows, which the look then closes.
+// Runs 'open' and looks at the modal window it shows, which is then closed.
 Seen LookAtModal(const std::function<void()>& open)
 {
     Seen seen{};
-    QTimer looker;
-    looker.setInterval(0);
-    QObject::connect(&looker, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) return;
-        looker.stop();
-        seen = Look(*modal);
-        modal->close();
-    });
-    looker.start();
-    open();
+    LookAtModalWindow(open, [&](QWidget& modal) { seen = Look(modal); });
     return seen;
 }
 
