@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr Qt::KeyboardModifiers kHeldModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-
 #ifdef TALISO_HAVE_XCB
 QNativeInterface::QX11Application* X11()
 {

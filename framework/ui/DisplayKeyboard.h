@@ -8,6 +8,9 @@
 
 enum class KeyLock { Caps, Num, Scroll };
 
+// The modifiers the program's key state tells apart.
+inline constexpr Qt::KeyboardModifiers kHeldModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
 // Shift, Ctrl and Alt as held now.
 std::optional<Qt::KeyboardModifiers> AfxDisplayModifiers();
 

@@ -52,8 +52,6 @@ int KeypadVirtualKey(int qtKey)
     }
 }
 
-constexpr Qt::KeyboardModifiers kHeldModifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-
 Qt::KeyboardModifier ModifierOfKey(int qtKey)
 {
     switch (qtKey) {
