@@ -119,23 +119,6 @@ void DesktopUser::Type(Key key, std::initializer_list<Key> modifiers)
         FakeKey(*it, false);
 }
 
-void DesktopUser::TypeText(const std::string& text)
-{
-    for (char c : text) {
-        // Latin-1 characters are their own keysyms.
-        const Key key = static_cast<unsigned char>(c);
-        const KeyCode code = XKeysymToKeycode(m_display, key);
-        // Characters on the shifted level of their key need Shift.
-        const bool shifted = code != 0 && UnshiftedKey(code) != key;
-        if (shifted)
-            FakeKey(XK_Shift_L, true);
-        FakeKey(key, true);
-        FakeKey(key, false);
-        if (shifted)
-            FakeKey(XK_Shift_L, false);
-    }
-}
-
 void DesktopUser::Click(int rootX, int rootY)
 {
     XTestFakeMotionEvent(m_display, -1, rootX, rootY, CurrentTime);
@@ -176,15 +159,6 @@ bool DesktopUser::WaitUntil(const std::function<bool()>& condition, std::chrono:
 }
 
 unsigned long DesktopUser::Intern(const char* name) { return XInternAtom(m_display, name, False); }
-
-DesktopUser::Key DesktopUser::UnshiftedKey(unsigned char code)
-{
-    int perCode = 0;
-    KeySym* syms = XGetKeyboardMapping(m_display, code, 1, &perCode);
-    const KeySym first = syms != nullptr && perCode > 0 ? syms[0] : NoSymbol;
-    XFree(syms);
-    return first;
-}
 
 void DesktopUser::FakeKey(Key key, bool down)
 {

@@ -55,7 +55,6 @@ public:
     void Release(Key key);
     // A key with modifiers held: they go down first and come up last.
     void Type(Key key, std::initializer_list<Key> modifiers = {});
-    void TypeText(const std::string& text);
     void Click(int rootX, int rootY);
 
     // --- a window of the user's own, the other program on the desktop ---
@@ -68,7 +67,6 @@ public:
 
 private:
     unsigned long Intern(const char* name);
-    Key UnshiftedKey(unsigned char code);
     void FakeKey(Key key, bool down);
     std::vector<unsigned long> Ids(WindowId window, const char* property, unsigned long type);
     std::string Property(WindowId window, const char* property, unsigned long type);

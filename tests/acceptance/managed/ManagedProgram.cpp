@@ -353,13 +353,15 @@ bool ManagedTest::Gone(DesktopUser::WindowId window)
 bool ManagedTest::AnswerFileDialog(const fs::path& path)
 {
     const DesktopUser::WindowId dialog = OnGui(ModalWindowId).value_or(0);
-    user.Type(XK_a, {XK_Control_L});
-    user.TypeText(path.string());
-    const auto typed = [] {
+    // The name goes into the name box as a paste would: typed key by key on a loaded
+    // machine, it races the box's completion list, which is not what these tests are about.
+    const auto entered = [&path] {
         auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        return box != nullptr ? box->text().toStdString() : std::string();
+        if (box == nullptr) return false;
+        box->setText(QString::fromStdString(path.string()));
+        return box->text().toStdString() == path.string();
     };
-    if (!DesktopUser::WaitUntil([&] { return OnGui(typed).value_or("") == path.string(); }, 10s))
+    if (!DesktopUser::WaitUntil([&] { return OnGui(entered).value_or(false); }, 10s))
         return false;
     // The name box may offer to complete the name, in a list that comes when the folder
     // has been read: Return then goes to the list, which is closed first.

@@ -123,8 +123,8 @@ public:
     // Clicks the middle of the window's title bar, which the manager draws.
     void ClickTitleBar(DesktopUser::WindowId window);
     bool Gone(DesktopUser::WindowId window);
-    // Types the path into the name box of the file dialog that has the keyboard, over its
-    // proposal, and accepts it; false when the box did not take it.
+    // Puts the path into the name box of the file dialog that has the keyboard, over its
+    // proposal, and accepts it with Return; false when the box did not take it.
     bool AnswerFileDialog(const std::filesystem::path& path);
     std::string Describe(DesktopUser::WindowId window);
 
