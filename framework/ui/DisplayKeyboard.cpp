@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 // After Qt's headers: the X headers define names (None, Bool, KeyPress) that Qt uses.
@@ -81,8 +83,17 @@ std::optional<bool> AfxDisplayLockOn(KeyLock lock)
     Display* display = x11 != nullptr ? x11->display() : nullptr;
     if (display == nullptr)
         return std::nullopt;
-    // An indicator the keyboard map does not name has no atom yet: nothing to tell.
-    const Atom name = XInternAtom(display, IndicatorName(lock), True);
+    // The status bar asks at every idle turn: the names' atoms are asked of the server once
+    // (one that the keyboard map does not name has none yet: nothing to tell, ask again).
+    static Display* asked = nullptr;
+    static Atom names[3] = {};
+    if (asked != display) {
+        asked = display;
+        std::fill(std::begin(names), std::end(names), Atom(None));
+    }
+    Atom& name = names[int(lock)];
+    if (name == None)
+        name = XInternAtom(display, IndicatorName(lock), True);
     Bool on = False;
     if (name == None || !XkbGetNamedIndicator(display, name, nullptr, &on, nullptr, nullptr))
         return std::nullopt;
