@@ -124,6 +124,14 @@ void AddDestinationOptions(const QString& destination, int& count, cups_option_t
     cupsFreeDests(1, dest);
 }
 
+// The enumeration found nothing because the server said so, not because the request
+// failed or ran out of time (which the library gives as none, too).
+bool AnsweredNone()
+{
+    const ipp_status_t status = cupsLastError();
+    return status < IPP_STATUS_REDIRECTION_OTHER_SITE || status == IPP_STATUS_ERROR_NOT_FOUND;
+}
+
 int HundredthsMm(double mm) { return std::max(0, int(std::lround(mm * 100.0))); }
 
 } // namespace
@@ -134,15 +142,16 @@ GdiPrintServer GdiBeginPrintLookup()
     return CurrentServer();
 }
 
-std::vector<GdiPrintQueueInfo> GdiLookUpPrintQueues(const GdiPrintServer& server)
+std::optional<std::vector<GdiPrintQueueInfo>> GdiLookUpPrintQueues(const GdiPrintServer& server)
 {
-    std::vector<GdiPrintQueueInfo> queues;
     const BoundedConnection http = ConnectBounded(server);
-    if (!http) return queues;
+    if (!http) return std::nullopt;
     // The library merges the server's queues, the option files' instances and, asked
     // through a local server, what the network announces.
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(http.get(), &dests);
+    if (count == 0 && !AnsweredNone()) return std::nullopt;
+    std::vector<GdiPrintQueueInfo> queues;
     QString chosen; // the user's own choice of default (lpoptions, LPDEST) before the server's
     for (int i = 0; i < count; ++i) {
         queues.push_back(InfoOf(dests[i]));

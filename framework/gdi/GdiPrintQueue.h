@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct GdiPrintQueueInfo {
@@ -33,9 +34,10 @@ GdiPrintServer GdiBeginPrintLookup();
 
 // The destinations as the print system's own enumeration gives them (the server's queues,
 // the instances of the user's and the system's option files, the printers found on the
-// network), sorted by name, the default one marked; empty when the server cannot be
-// reached within the timeouts above. Safe on any thread.
-std::vector<GdiPrintQueueInfo> GdiLookUpPrintQueues(const GdiPrintServer& server);
+// network), sorted by name, the default one marked; empty when the server answers that it
+// has none, nothing when it cannot be reached or does not answer within the timeouts
+// above. Safe on any thread.
+std::optional<std::vector<GdiPrintQueueInfo>> GdiLookUpPrintQueues(const GdiPrintServer& server);
 // Tests see each look-up and the connection timeout it waits at most. Returns the
 // previous observer.
 using GdiPrintLookupObserver = std::function<void(int connectTimeoutMs)>;

@@ -14,6 +14,7 @@ struct GdiPrintQueueLookup::Shared {
     QObject* receiver = nullptr; // none once the asking side stopped waiting
     Answer answer;
     bool pending = true;
+    bool ended = false;
 };
 
 GdiPrintQueueLookup::GdiPrintQueueLookup(Answer answer)
@@ -23,8 +24,9 @@ GdiPrintQueueLookup::GdiPrintQueueLookup(Answer answer)
     m_shared->answer = std::move(answer);
     const GdiPrintServer server = GdiBeginPrintLookup();
     std::thread([shared = m_shared, server] {
-        std::vector<GdiPrintQueueInfo> found = GdiLookUpPrintQueues(server);
+        std::optional<std::vector<GdiPrintQueueInfo>> found = GdiLookUpPrintQueues(server);
         const std::lock_guard guard(shared->lock);
+        shared->ended = true;
         if (shared->receiver == nullptr) return;
         QMetaObject::invokeMethod(
             shared->receiver,
@@ -56,4 +58,10 @@ bool GdiPrintQueueLookup::Pending() const
 {
     const std::lock_guard guard(m_shared->lock);
     return m_shared->pending;
+}
+
+bool GdiPrintQueueLookup::Ended() const
+{
+    const std::lock_guard guard(m_shared->lock);
+    return m_shared->ended;
 }

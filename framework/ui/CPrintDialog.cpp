@@ -87,6 +87,7 @@ IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
 BEGIN_MESSAGE_MAP(CPrintDialog, CDialog)
     ON_COMMAND(CPrintDialog::IDC_BROWSE, OnBrowse)
     ON_CBN_SELCHANGE(CPrintDialog::IDC_PRINTER, OnPrinterChanged)
+    ON_EN_CHANGE(CPrintDialog::IDC_FILE, OnFileChanged)
 END_MESSAGE_MAP()
 
 CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags, CWnd* pParentWnd)
@@ -118,11 +119,18 @@ std::vector<CPrintDialog::Queue> CPrintDialog::QueuesOf(const std::vector<GdiPri
 
 const std::vector<CPrintDialog::Queue>& CPrintDialog::Queues() const
 {
-    if (!m_queueList) m_queueList = QueuesOf(GdiLookUpPrintQueues(GdiBeginPrintLookup()));
-    return *m_queueList;
+    static const std::vector<Queue> none;
+    if (!m_queueList && !m_lookupFailed) {
+        const std::optional<std::vector<GdiPrintQueueInfo>> found = GdiLookUpPrintQueues(GdiBeginPrintLookup());
+        if (found) m_queueList = QueuesOf(*found);
+        else m_lookupFailed = true;
+    }
+    return m_queueList ? *m_queueList : none;
 }
 
 BOOL CPrintDialog::LookupPending() const { return m_lookup != nullptr && m_lookup->Pending() ? TRUE : FALSE; }
+
+BOOL CPrintDialog::LookupEnded() const { return m_lookup != nullptr && m_lookup->Ended() ? TRUE : FALSE; }
 
 CString CPrintDialog::GetQueueName() const
 {
@@ -203,20 +211,37 @@ int CPrintDialog::IndexToChoose(const std::vector<Queue>& found, const std::opti
     return named < pdf ? named : first([](const Queue& q) { return q.isDefault; });
 }
 
-void CPrintDialog::OnQueuesFound(std::vector<Queue> queues)
+void CPrintDialog::OnQueuesFound(std::optional<std::vector<Queue>> queues)
 {
+    if (!queues) {
+        // A server out of reach or too slow takes nothing away from what is shown.
+        m_lookupFailed = true;
+        return;
+    }
     m_queueList = std::move(queues);
     if (GetSafeHwnd() == nullptr) return;
-    // What the user chose while the dialog waited stays; else the choice made before.
-    std::optional<CString> chosen = m_queue;
-    if (m_userChosePrinter) {
-        const int printer = SelectedPrinter();
-        chosen = PdfChosen(printer) ? CString() : m_shown[std::size_t(printer)].name;
+    if (!m_userActed) {
+        ShowPrinters(*m_queueList, IndexToChoose(*m_queueList, m_queue));
+        return;
     }
-    ShowPrinters(*m_queueList, IndexToChoose(*m_queueList, chosen));
+    // What the user saw when acting stays, even a destination the answer no longer has.
+    const CString chosen = DestinationAt(SelectedPrinter());
+    std::vector<Queue> shown = *m_queueList;
+    const auto named = [&](const Queue& q) { return q.name == chosen; };
+    if (!chosen.IsEmpty() && std::none_of(shown.begin(), shown.end(), named)) {
+        const auto place = std::find_if(shown.begin(), shown.end(), [&](const Queue& q) { return chosen < q.name; });
+        shown.insert(place, {.name = chosen, .location = CString(), .isDefault = false});
+    }
+    const int selected = IndexToChoose(shown, chosen);
+    ShowPrinters(std::move(shown), selected);
 }
 
 bool CPrintDialog::PdfChosen(int printer) const { return printer < 0 || printer >= int(m_shown.size()); }
+
+CString CPrintDialog::DestinationAt(int printer) const
+{
+    return PdfChosen(printer) ? CString() : m_shown[std::size_t(printer)].name;
+}
 
 int CPrintDialog::SelectedPrinter()
 {
@@ -234,9 +259,11 @@ void CPrintDialog::EnableFileChoice()
 
 void CPrintDialog::OnPrinterChanged()
 {
-    m_userChosePrinter = true;
+    m_userActed = true;
     EnableFileChoice();
 }
+
+void CPrintDialog::OnFileChanged() { m_userActed = true; }
 
 void CPrintDialog::OnDestroy()
 {
@@ -257,9 +284,9 @@ BOOL CPrintDialog::OnInitDialog()
             for (const Paper& p : kPapers) paper.AddString(p.name);
         });
     }
-    m_userChosePrinter = false;
     m_replaceAgreed.Empty();
     const BOOL result = CDialog::OnInitDialog();
+    m_userActed = false; // filling the file box was not the user's doing
     if (m_queueList) {
         OnQueuesFound(*m_queueList);
     } else {
@@ -268,7 +295,9 @@ BOOL CPrintDialog::OnInitDialog()
         if (m_queue && !m_queue->IsEmpty()) known.push_back({.name = *m_queue, .location = CString(), .isDefault = false});
         ShowPrinters(std::move(known), 0);
         m_lookup = std::make_unique<GdiPrintQueueLookup>(
-            [this](std::vector<GdiPrintQueueInfo> found) { OnQueuesFound(QueuesOf(found)); });
+            [this](std::optional<std::vector<GdiPrintQueueInfo>> found) {
+                OnQueuesFound(found ? std::optional(QueuesOf(*found)) : std::nullopt);
+            });
     }
     if (m_pd.Flags & PD_NOPAGENUMS) {
         for (const int id : {IDC_PAGES, IDC_FROM, IDC_TO})
@@ -312,13 +341,17 @@ bool CPrintDialog::MayPrintOver(const CString& path) const
 
 void CPrintDialog::OnOK()
 {
+    // A list that comes while the checks or the question wait keeps the printer shown.
+    m_userActed = true;
     if (!UpdateData(TRUE)) return;
-    if (!m_bSetupOnly && PdfChosen(m_nPrinter) && !MayPrintOver(m_strPath)) {
+    // The job goes where the dialog showed when the user confirmed.
+    const CString destination = DestinationAt(m_nPrinter);
+    if (!m_bSetupOnly && destination.IsEmpty() && !MayPrintOver(m_strPath)) {
         GotoDlgCtrl(GetDlgItem(IDC_FILE));
         return;
     }
     PrinterSetup& setup = AfxGetPrinterSetup();
-    m_queue = PdfChosen(m_nPrinter) ? CString() : m_shown[std::size_t(m_nPrinter)].name;
+    m_queue = destination;
     setup.queue = m_queue;
     setup.path = m_strPath;
     if (m_bSetupOnly) {
@@ -344,11 +377,14 @@ void CPrintDialog::OnOK()
 
 void CPrintDialog::OnBrowse()
 {
+    m_userActed = true;
     CString path;
     GetDlgItemText(IDC_FILE, path);
-    CFileDialog dialog(FALSE, "pdf", path, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF Files (*.pdf)|*.pdf||", this);
+    // Setting up replaces nothing: the print dialog asks when it prints.
+    const DWORD flags = OFN_HIDEREADONLY | (m_bSetupOnly ? 0 : OFN_OVERWRITEPROMPT);
+    CFileDialog dialog(FALSE, "pdf", path, flags, "PDF Files (*.pdf)|*.pdf||", this);
     if (dialog.DoModal() != IDOK) return;
     // The file dialog asked before it chose a file to replace.
-    m_replaceAgreed = dialog.GetPathName();
-    SetDlgItemText(IDC_FILE, m_replaceAgreed);
+    if (!m_bSetupOnly) m_replaceAgreed = dialog.GetPathName();
+    SetDlgItemText(IDC_FILE, dialog.GetPathName());
 }

@@ -2,11 +2,14 @@
 // The print dialog and the print set-up dialog. The printer is one of the print system's
 // destinations (the default one until the user chooses) or a PDF file, whose name the
 // dialogs then ask for. A dialog opens at once, with the PDF file and the printer chosen
-// before, and lists the destinations when the print system has answered. The print
+// before, and lists the destinations when the print system has answered; once the user
+// has acted on it (picked a printer, named a file, pressed OK), the list keeps the
+// printer it shows, and a print system that does not answer changes nothing. The print
 // dialog asks for the pages (all, or from-to within the run's range) and the number of
 // copies, the set-up dialog for the paper and its orientation.
 // The last choices are kept for the whole program in the printer set-up. Printing to a
-// PDF file that exists asks first, as every save does.
+// PDF file that exists asks first, as every save does; setting up asks nothing, as it
+// prints nothing.
 #include "framework/gdi/CDC.h"
 #include "framework/ui/CDialog.h"
 
@@ -106,6 +109,9 @@ public:
 
     // The print system has not answered the dialog's question for its destinations yet.
     BOOL LookupPending() const;
+    // The print system's answer (or its silence) has come back, though it may still wait
+    // in the event loop to be shown.
+    BOOL LookupEnded() const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -113,6 +119,7 @@ protected:
     afx_msg void OnDestroy() override;
     afx_msg void OnBrowse();
     afx_msg void OnPrinterChanged();
+    afx_msg void OnFileChanged();
     // The file is asked for only while the PDF file is the printer.
     void EnableFileChoice();
 
@@ -123,8 +130,9 @@ protected:
     };
     static std::vector<Queue> QueuesOf(const std::vector<GdiPrintQueueInfo>& found);
     // Lists what the print system answered, the PDF file after it, and chooses the
-    // printer the user chose meanwhile, else the one chosen before, else the default.
-    void OnQueuesFound(std::vector<Queue> queues);
+    // printer the dialog showed when the user acted, else the one chosen before, else the
+    // default. Without an answer the dialog stays as it is.
+    void OnQueuesFound(std::optional<std::vector<Queue>> queues);
     // The destinations and the PDF file into the printer box, the one at index selected.
     void ShowPrinters(std::vector<Queue> queues, int selected);
     // The entry of the destinations to choose: the PDF file's (one past them) for an
@@ -132,6 +140,8 @@ protected:
     static int IndexToChoose(const std::vector<Queue>& found, const std::optional<CString>& chosen);
     // The printer box's index names the PDF file (or nothing).
     bool PdfChosen(int printer) const;
+    // The destination at the printer box's index; empty for the PDF file.
+    CString DestinationAt(int printer) const;
     // The printer box's selection.
     int SelectedPrinter();
     // Printing may replace a file there: nothing is there, the user agreed to replace it
@@ -146,10 +156,13 @@ protected:
     mutable std::optional<CString> m_queue;
     // The print system's answer, once it came.
     mutable std::optional<std::vector<Queue>> m_queueList;
+    // The print system was asked and did not answer: it is not asked again at once.
+    mutable bool m_lookupFailed = false;
     // The destinations in the printer box's order (the PDF file follows them).
     std::vector<Queue> m_shown;
     std::unique_ptr<GdiPrintQueueLookup> m_lookup;
-    bool m_userChosePrinter = false;
+    // The user picked a printer, named a file or pressed OK: the printer shown is theirs.
+    bool m_userActed = false;
     int m_nPrinter = 0;
     CString m_strPath;
     CString m_replaceAgreed; // chosen with Browse..., the file dialog having asked

@@ -399,4 +399,39 @@ TEST_F(PrintJobTest, PrintingToAnExistingPdfFileAsksBeforeReplacingIt)
     EXPECT_EQ(ui.PendingAnswers(), 0u);
 }
 
+// Print Setup prints nothing, so choosing an existing file with its Browse... asks
+// nothing and leaves the file; the print dialog that prints to it asks once, at OK.
+TEST_F(PrintJobTest, PrintSetupChoosesAnExistingPdfFileWithoutTheReplaceQuestion)
+{
+    const std::string pdf = PdfPath("acceptance.pdf");
+    WriteFile(pdf, "left by an earlier print");
+    AfxGetPrinterSetup().queue = CString(); // the PDF file is the printer
+
+    CPrintDialog setup(TRUE);
+    ui.QueueModal([&](CWnd& dialog) {
+        ui.QueueModal([&](CWnd& files) { static_cast<CFileDialog&>(files).ChooseFile(pdf.c_str()); });
+        dialog.SendMessage(WM_COMMAND, CPrintDialog::IDC_BROWSE);
+        CString shown;
+        dialog.GetDlgItemText(CPrintDialog::IDC_FILE, shown);
+        EXPECT_EQ(std::string(shown.c_str()), pdf);
+        dialog.SendMessage(WM_COMMAND, IDOK);
+    });
+    ASSERT_EQ(setup.DoModal(), IDOK);
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << "setting up replaces nothing";
+    EXPECT_EQ(std::string(AfxGetPrinterSetup().path.c_str()), pdf);
+    EXPECT_EQ(ReadFile(pdf), "left by an earlier print");
+
+    CPrintInfo info;
+    info.SetMaxPage(1);
+    ui.QueueAnswer(IDYES);
+    ui.QueueModal([](CWnd& dialog) { dialog.SendMessage(WM_COMMAND, IDOK); });
+    ASSERT_TRUE(AfxDoPreparePrinting(&info));
+    CPrintingDialog status;
+    SheetPrinter client;
+    EXPECT_EQ(AfxRunPrintJob(client, info, status, &parent, "Sheets"), PrintJobResult::Printed);
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u) << "one question, when printing";
+    EXPECT_EQ(std::string(ui.MessageBoxes()[0].text.c_str()), pdf + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(ReadFile(pdf).substr(0, 5), "%PDF-");
+}
+
 } // namespace

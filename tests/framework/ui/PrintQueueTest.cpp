@@ -14,6 +14,7 @@
 #include "framework/ui/CPrintingDialog.h"
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowHandle.h"
+#include "support/DelayingPrintProxy.h"
 #include "support/LanguageScripts.h"
 #include "support/PrintScheduler.h"
 
@@ -27,8 +28,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -150,15 +153,27 @@ bool LookupPending(CWnd& dialog)
     return print != nullptr && print->LookupPending();
 }
 
-// Lets the dialog's event loop run until the print system's answer has come (10 s at most).
-bool AwaitDestinations(CWnd& dialog)
+// Lets the dialog's event loop run until the print system's answer has come (10 s at most
+// unless told).
+bool AwaitDestinations(CWnd& dialog, std::chrono::seconds limit = std::chrono::seconds(10))
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + limit;
     while (LookupPending(dialog) && std::chrono::steady_clock::now() < end) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return !LookupPending(dialog);
+}
+
+// Waits, running nothing of the event loop, until the dialog's look-up has ended (20 s at
+// most): its answer then waits in the loop ahead of anything the test does next.
+bool AwaitLookupEnded(CWnd& dialog)
+{
+    auto* print = dynamic_cast<CPrintDialog*>(&dialog);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (print != nullptr && !print->LookupEnded() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return print != nullptr && print->LookupEnded();
 }
 
 void ChoosePrinter(CWnd& dialog, int index)
@@ -291,6 +306,7 @@ TEST_F(PrintQueueTest, TheDialogOpensBeforeThePrintSystemAnswersAndListsWhatItAn
         std::optional<int> userChooses;    // an entry of that box, chosen while waiting
         const char* chosen;                // once the answer came
         bool draftIsUsersDefault = false;  // `lpoptions -d Office/Draft`
+        bool userNamesAFile = false;       // typed into the file box while waiting
     };
     const Case cases[] = {
         {"no choice yet: the default", std::nullopt, {"PDF file"}, std::nullopt, "Office"},
@@ -301,6 +317,7 @@ TEST_F(PrintQueueTest, TheDialogOpensBeforeThePrintSystemAnswersAndListsWhatItAn
         {"a queue gone since: the default", "Removed", {"Removed", "PDF file"}, std::nullopt, "Office"},
         {"the file chosen while waiting", "Archive", {"Archive", "PDF file"}, 1, "PDF file"},
         {"the file chosen while waiting, nothing before", std::nullopt, {"PDF file"}, 0, "PDF file"},
+        {"a file named while waiting, nothing before", std::nullopt, {"PDF file"}, std::nullopt, "PDF file", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,6 +333,7 @@ TEST_F(PrintQueueTest, TheDialogOpensBeforeThePrintSystemAnswersAndListsWhatItAn
             EXPECT_EQ(ComboTexts(*printers), c.waiting);
             EXPECT_EQ(ComboSelection(*printers), 0);
             if (c.userChooses) ChoosePrinter(dialog, *c.userChooses);
+            if (c.userNamesAFile) dialog.SetDlgItemText(CPrintDialog::IDC_FILE, "/tmp/taliso-named-while-waiting.pdf");
             scheduler.Resume();
             ASSERT_TRUE(AwaitDestinations(dialog));
             EXPECT_EQ(ComboTexts(*printers), all);
@@ -580,6 +598,117 @@ TEST_F(PrintQueueTest, AServerOutOfReachIsAskedOnceAShortWhileAndThePdfFileStays
         for (const int timeoutMs : lookups) EXPECT_LE(timeoutMs, 2000) << "a short wait for the connection";
         EXPECT_TRUE(ui.MessageBoxes().empty());
     }
+}
+
+// The first print dialog of a run offers the PDF file while the print system's list is on
+// its way; OK at once names where the job goes. The list that comes while the replace
+// question is up fills the box but leaves the PDF file chosen: Yes replaces the file and
+// sends nothing to a queue, No goes back to the dialog still showing the PDF file.
+TEST_F(PrintQueueTest, AListThatComesDuringTheReplaceQuestionLeavesThePdfFileChosen)
+{
+    ASSERT_TRUE(PdfToolsAvailable()) << "poppler-utils missing (scripts/install-deps.sh installs them)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string pdf = dir.filePath("Taliso.pdf").toStdString();
+    const std::string question = pdf + " already exists.\nDo you want to replace it?";
+    const std::vector<std::string> all{"Archive", "Closed", "Office", "Office/Draft", "PDF file"};
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+        ui.ClearMessageBoxes();
+        { std::ofstream(pdf) << "left by an earlier print"; }
+        AfxGetPrinterSetup().queue.reset();
+        AfxGetPrinterSetup().path = pdf.c_str();
+        CPrintInfo info;
+        info.SetMaxPage(2);
+        bool confirmed = false;
+        {
+            const DelayingPrintProxy slowServer(std::chrono::milliseconds(1500));
+            ASSERT_TRUE(slowServer.Running()) << slowServer.Error();
+            ui.QueueAnswer(answer);
+            ui.QueueModal([&](CWnd& dialog) {
+                CWnd* printers = dialog.GetDlgItem(CPrintDialog::IDC_PRINTER);
+                ASSERT_TRUE(LookupPending(dialog));
+                EXPECT_EQ(ComboTexts(*printers), std::vector<std::string>{"PDF file"});
+                ASSERT_TRUE(AwaitLookupEnded(dialog)) << "the print system's list, 1.5 s late";
+                ASSERT_TRUE(LookupPending(dialog)) << "the list waits in the event loop, not yet shown";
+                dialog.SendMessage(WM_COMMAND, IDOK);
+                EXPECT_FALSE(LookupPending(dialog)) << "the list came while the question was up";
+                EXPECT_EQ(ComboTexts(*printers), all);
+                EXPECT_EQ(ComboSelectedText(*printers), "PDF file");
+                EXPECT_TRUE(dialog.GetDlgItem(CPrintDialog::IDC_FILE)->IsWindowEnabled());
+            });
+            confirmed = AfxDoPreparePrinting(&info) == TRUE;
+        }
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        EXPECT_EQ(std::string(ui.MessageBoxes()[0].text.c_str()), question);
+        EXPECT_EQ(ui.PendingAnswers(), 0u);
+        if (answer == IDNO) {
+            EXPECT_FALSE(confirmed) << "No keeps the dialog open; the script cancels it";
+            continue;
+        }
+        ASSERT_TRUE(confirmed);
+        EXPECT_EQ(std::string(info.m_pPD->GetQueueName().c_str()), "");
+        EXPECT_EQ(std::string(AfxGetPrinterSetup().queue.value_or("unset").c_str()), "");
+        CPrintingDialog status;
+        SheetPrinter client;
+        EXPECT_EQ(AfxRunPrintJob(client, info, status, &parent, "Sheets"), PrintJobResult::Printed);
+        EXPECT_EQ(PdfPageCount(pdf), 2) << "the file replaced";
+        for (const char* queue : {"Archive", "Closed", "Office"}) EXPECT_TRUE(scheduler.Jobs(queue).empty()) << queue;
+    }
+}
+
+// A print system that answers later than the look-up waits, or cannot be reached, leaves
+// the dialog as it opened: the printer chosen before stays listed and chosen, and OK
+// prints to it. The next dialog's answer lists every destination with it still chosen.
+TEST_F(PrintQueueTest, ALookUpWithoutAnswerKeepsThePrinterChosenBefore)
+{
+    struct RefusingServer {
+        ServerOutOfReach server{ServerOutOfReach::Kind::Refuses};
+        NamedServer named{server.Name()};
+    };
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<void>()> serve; // the server while it lives
+    };
+    const Case cases[] = {
+        {"answers 4 s late", [] { return std::make_shared<DelayingPrintProxy>(std::chrono::seconds(4)); }},
+        {"refuses connections", [] { return std::make_shared<RefusingServer>(); }},
+    };
+    const std::vector<std::string> before{"Archive", "PDF file"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AfxGetPrinterSetup().queue = CString("Archive");
+        {
+            const std::shared_ptr<void> server = c.serve();
+            CPrintInfo info;
+            ui.QueueModal([&](CWnd& dialog) {
+                CWnd* printers = dialog.GetDlgItem(CPrintDialog::IDC_PRINTER);
+                EXPECT_EQ(ComboTexts(*printers), before);
+                ASSERT_TRUE(AwaitDestinations(dialog, std::chrono::seconds(30))) << "the look-up gives up";
+                EXPECT_EQ(ComboTexts(*printers), before);
+                EXPECT_EQ(ComboSelectedText(*printers), "Archive");
+                EXPECT_FALSE(dialog.GetDlgItem(CPrintDialog::IDC_FILE)->IsWindowEnabled());
+                dialog.SendMessage(WM_COMMAND, IDOK);
+            });
+            ASSERT_TRUE(AfxDoPreparePrinting(&info));
+            EXPECT_EQ(std::string(info.m_pPD->GetQueueName().c_str()), "Archive");
+        }
+
+        scheduler.Pause();
+        CPrintInfo next;
+        ui.QueueModal([&](CWnd& dialog) {
+            CWnd* printers = dialog.GetDlgItem(CPrintDialog::IDC_PRINTER);
+            EXPECT_EQ(ComboTexts(*printers), before);
+            scheduler.Resume();
+            ASSERT_TRUE(AwaitDestinations(dialog));
+            EXPECT_EQ(ComboTexts(*printers), (std::vector<std::string>{"Archive", "Closed", "Office", "Office/Draft", "PDF file"}));
+            EXPECT_EQ(ComboSelectedText(*printers), "Archive");
+            dialog.SendMessage(WM_COMMAND, IDCANCEL);
+        });
+        EXPECT_FALSE(AfxDoPreparePrinting(&next));
+        scheduler.Resume();
+    }
+    EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 
 } // namespace
