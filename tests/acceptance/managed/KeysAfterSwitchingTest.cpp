@@ -25,10 +25,14 @@ protected:
         ManagedTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The other program's window comes up as the user brings it up: mapped without a
+        // user time, the manager leaves it where it is until it is asked for as a pager does.
         const DesktopUser::WindowId other = user.ShowOtherWindow("Another program");
-        ASSERT_TRUE(DesktopUser::WaitUntil([&] { return user.Top() == other; }, 10s)) << "the other program is not shown";
-        ClickNearBottomRight(other);
-        ASSERT_TRUE(OnTopAndActive(other)) << "the other program did not come up; active " << Describe(user.Active());
+        ASSERT_TRUE(FramedAndSettled(other)) << "the other program is not shown: the manager did not frame "
+                                             << Describe(other);
+        user.AskToActivate(other);
+        ASSERT_TRUE(OnTopAndActive(other)) << "the other program did not come up; top " << Describe(user.Top())
+                                           << ", active " << Describe(user.Active());
         ClickNearBottomRight(main);
         ASSERT_TRUE(OnTopAndActive(main));
         SwitchWindow();

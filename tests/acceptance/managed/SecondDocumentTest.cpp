@@ -5,6 +5,9 @@
 
 #include "app/CTalisoApp.h"
 #include "framework/ui/CDocument.h"
+#include "framework/ui/CPropertySheet.h"
+#include "framework/ui/CWnd.h"
+#include "framework/ui/WindowHandle.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -58,29 +61,54 @@ void OpenFile(SecondDocument& test)
     ASSERT_TRUE(test.FileDialogFor(XK_o, test.Saved())) << "File > Open asks for the file";
 }
 
+// Where the user is in the modal window on top: which window, its title and, in a sheet
+// or wizard, which page; empty when none is open.
+std::string ModalStep()
+{
+    QWidget* window = QApplication::activeModalWidget();
+    if (window == nullptr)
+        return {};
+    std::string step = std::to_string(window->internalWinId()) + " \"" + window->windowTitle().toStdString() + "\"";
+    CWnd* wnd = CWnd::FromHandlePermanent(AfxHandleFromWidget(window));
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(wnd)) {
+        CPropertyPage* page = sheet->GetActivePage();
+        step += ", page " + std::to_string(sheet->GetActiveIndex()) + " \"" +
+                (page != nullptr ? std::string(page->GetCaption().c_str()) : std::string()) + "\"";
+    }
+    return step;
+}
+
 void NewFile(SecondDocument& test)
 {
     // The new document's configuration wizard comes up: the user takes what each page
     // proposes (Return presses its default button) until it is done, and does not send
-    // the new configuration to the device yet (No in the question at the end).
+    // the new configuration to the device yet (No in the question at the end). Each key
+    // waits for the page the one before it brought.
+    constexpr int kMostSteps = 20;
     const auto before = test.user.Stacking();
     test.user.Type(XK_n, {XK_Control_L});
     ASSERT_NE(test.NewTopWindow(before), 0u) << "File > New showed nothing";
     const auto modal = [] { return OnGui(ModalWindowId).value_or(0); };
-    for (int page = 0; page < 20 && modal() != 0; ++page) {
-        ForgetReachedKeys();
+    const auto step = [] { return OnGui(ModalStep).value_or("?"); };
+    bool answered = false;
+    for (int taken = 0; taken < kMostSteps && !answered; ++taken) {
+        // Between the wizard's end and the question no window may be open for a moment.
+        ASSERT_TRUE(DesktopUser::WaitUntil([&] { return modal() != 0; }, kAnswerLimit))
+            << "the question whether to send the new configuration did not come";
         const DesktopUser::WindowId shown = modal();
+        ASSERT_TRUE(test.ProgramHasKeyboard(shown)) << test.Describe(shown) << " did not get the keyboard";
+        const std::string was = step();
         const bool question = OnGui([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; })
                                   .value_or(false);
         if (question)
             test.user.Type(XK_n, {XK_Alt_L});
         else
             test.user.Type(XK_Return);
-        // The key was taken: the page moved on (a key press seen) or the window changed.
-        DesktopUser::WaitUntil([&] { return !ReachedKeys().empty() && (question ? modal() != shown : true); }, 5s);
-        OnGui([] { QCoreApplication::processEvents(); });
+        ASSERT_TRUE(DesktopUser::WaitUntil([&] { return step() != was; }, kAnswerLimit))
+            << (question ? "Alt+N" : "Return") << " did not move the wizard on from " << was;
+        answered = question;
     }
-    ASSERT_EQ(modal(), 0u) << "the wizard of the new document did not end";
+    ASSERT_EQ(modal(), 0u) << "the wizard of the new document did not end; at " << step();
 }
 
 void ReadFromDevice(SecondDocument&)
