@@ -67,6 +67,10 @@ protected:
                                        << Describe(user.Top());
         ASSERT_TRUE(OnTopAndActive(blocker)) << "a click on the main window kept the keyboard from " << Describe(blocker)
                                              << "; active " << Describe(user.Active());
+        // Not a look at the moment before the click took effect: the state holds.
+        Settle();
+        ASSERT_EQ(user.Active(), blocker) << "a click on the main window took the keyboard from " << Describe(blocker)
+                                          << " to " << Describe(user.Active());
         ASSERT_TRUE(ProgramHasKeyboard(blocker)) << "the program did not give the keyboard back to " << Describe(blocker);
         user.Type(XK_Escape);
         ASSERT_TRUE(Gone(blocker)) << "Escape closes " << Describe(blocker);

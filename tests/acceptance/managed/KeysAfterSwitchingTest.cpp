@@ -76,7 +76,7 @@ protected:
     {
         const auto before = user.Stacking();
         user.Type(key, modifiers);
-        const DesktopUser::WindowId window = NewTopWindow(before, 10s);
+        const DesktopUser::WindowId window = NewTopWindow(before);
         return window != 0 && OnTopAndActive(window) ? window : 0;
     }
 };

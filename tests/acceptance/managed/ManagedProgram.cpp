@@ -342,7 +342,7 @@ bool ManagedTest::KeyReaches(DesktopUser::WindowId window)
             return std::any_of(keys.begin(), keys.end(),
                                [&](const ReachedKey& key) { return key.window == window && key.qtKey == Qt::Key_Shift; });
         },
-        5s);
+        kAnswerLimit);
 }
 
 DesktopUser::WindowId ManagedTest::NewTopWindow(const std::vector<DesktopUser::WindowId>& before,

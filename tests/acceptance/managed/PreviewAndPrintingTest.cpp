@@ -147,10 +147,11 @@ TEST_F(WindowsFromWindows, ThePrintingStatusWindowStaysOverTheMainWindow)
     const DesktopUser::WindowId printDialog = OpenedBy([&] { user.Type(XK_p, {XK_Control_L}); });
     ASSERT_NE(printDialog, 0u) << "Ctrl+P opened nothing";
     // The print dialog offers the PDF file it proposes.
+    ASSERT_TRUE(ProgramHasKeyboard(printDialog)) << "the program did not give the keyboard to " << Describe(printDialog);
     user.Type(XK_Return);
     ASSERT_TRUE(DesktopUser::WaitUntil([&] { return hold->held != 0; }, 30s)) << "no printing status window";
     const DesktopUser::WindowId status = hold->held;
-    EXPECT_TRUE(DesktopUser::WaitUntil([&] { return user.Top() == status; }, 10s))
+    EXPECT_TRUE(DesktopUser::WaitUntil([&] { return user.Top() == status; }, kManagerLimit))
         << "the status window is on top; top " << Describe(user.Top());
     ClickNearBottomRight(main);
     Settle();

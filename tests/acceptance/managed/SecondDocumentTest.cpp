@@ -38,7 +38,7 @@ public:
 
     bool SecondDocumentThere()
     {
-        return DesktopUser::WaitUntil([&] { return DocumentCount() == 2; }, 30s);
+        return DesktopUser::WaitUntil([&] { return DocumentCount() == 2; }, kAnswerLimit);
     }
 
     // A file dialog comes up for the command typed; false when none did.
@@ -123,24 +123,26 @@ TEST_P(SecondDocument, TheNewDocumentIsTheActiveOne)
     GetParam().open(*this);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(SecondDocumentThere());
+    ASSERT_TRUE(SecondDocumentThere()) << "the second document did not appear";
     ASSERT_TRUE(OnTopAndActive(main)) << "the main window with the new document; top " << Describe(user.Top());
     const std::string title = OnGui([] { return std::string(Documents().back()->GetTitle().c_str()); }).value_or("");
     const std::string expected = "Taliso - " + title;
-    EXPECT_TRUE(DesktopUser::WaitUntil([&] { return OnGui(MainTitle).value_or("") == expected; }, 10s))
+    EXPECT_TRUE(DesktopUser::WaitUntil([&] { return OnGui(MainTitle).value_or("") == expected; }, kAnswerLimit))
         << "main title \"" << OnGui(MainTitle).value_or("") << "\", wanted \"" << expected << "\"";
     EXPECT_EQ(OnGui([] { return ActiveDocument() == Documents().back(); }).value_or(false), true)
         << "the new document's window is the active one";
 
     // The Window menu, opened from the keyboard, checks the new document.
+    ASSERT_TRUE(ProgramHasKeyboard(main)) << "the program did not give the keyboard to the main window";
     user.Type(XK_w, {XK_Alt_L});
     std::string checked;
-    EXPECT_TRUE(DesktopUser::WaitUntil([&] { return !(checked = OnGui(CheckedInOpenMenu).value_or("")).empty(); }, 10s))
+    EXPECT_TRUE(DesktopUser::WaitUntil([&] { return !(checked = OnGui(CheckedInOpenMenu).value_or("")).empty(); }, kAnswerLimit))
         << "the Window menu opens with a checked entry";
     EXPECT_NE(checked.find(title), std::string::npos) << "checked: \"" << checked << "\", wanted \"" << title << "\"";
     user.Type(XK_Escape);
     user.Type(XK_Escape);
-    ASSERT_TRUE(DesktopUser::WaitUntil([&] { return OnGui(CheckedInOpenMenu).value_or("x").empty(); }, 10s));
+    ASSERT_TRUE(DesktopUser::WaitUntil([&] { return OnGui(CheckedInOpenMenu).value_or("x").empty(); }, kAnswerLimit))
+        << "Escape closes the Window menu";
 
     // Ctrl+S saves the new document: into its own file, or into the one the user names.
     const fs::path target = ProgramFolder() / "documents" / (std::string(GetParam().name) + ".zok");
