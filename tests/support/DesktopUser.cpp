@@ -89,17 +89,24 @@ bool DesktopUser::AsksForMinMaxButtons(WindowId window)
     return (hints[2] & kAllDecorations) != 0 ? !named : named;
 }
 
+bool DesktopUser::HasInputFocus(WindowId window)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    // None and PointerRoot are no windows to walk up from.
+    constexpr Window kPointerRoot = 1;
+    for (Window at = focus; at != 0 && at != kPointerRoot && at != m_root; at = Parent(at))
+        if (at == window)
+            return true;
+    return false;
+}
+
 bool DesktopUser::Framed(WindowId window)
 {
     constexpr std::size_t kEdges = 4;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(m_display, window, &root, &parent, &children, &count))
-        return false;
-    if (children != nullptr)
-        XFree(children);
-    return parent != m_root && Ids(window, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == kEdges;
+    const WindowId parent = Parent(window);
+    return parent != 0 && parent != m_root && Ids(window, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == kEdges;
 }
 
 std::string DesktopUser::AwaitManager(std::chrono::milliseconds limit)
@@ -288,4 +295,16 @@ bool DesktopUser::Listed(WindowId window)
 {
     const std::vector<unsigned long> clients = Ids(m_root, "_NET_CLIENT_LIST", XA_WINDOW);
     return std::find(clients.begin(), clients.end(), window) != clients.end();
+}
+
+DesktopUser::WindowId DesktopUser::Parent(WindowId window)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_display, window, &root, &parent, &children, &count))
+        return 0;
+    if (children != nullptr)
+        XFree(children);
+    return parent;
 }

@@ -48,6 +48,8 @@ public:
     // Whether the window asks the manager for a minimise or maximise button (the Motif
     // hints Qt sets from the window's flags).
     bool AsksForMinMaxButtons(WindowId window);
+    // The X server sends the keyboard to the window (or to one inside it).
+    bool HasInputFocus(WindowId window);
     // The manager has put the window into a frame of its own and told its extents.
     bool Framed(WindowId window);
     // Where a point of the window lies on the screen.
@@ -84,6 +86,7 @@ private:
     std::string Property(WindowId window, const char* property, unsigned long type);
     bool ManagerNamesItself();
     bool Listed(WindowId window);
+    WindowId Parent(WindowId window);
 
     _XDisplay* m_display = nullptr;
     bool m_xtest = false;

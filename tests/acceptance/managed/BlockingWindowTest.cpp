@@ -46,9 +46,12 @@ protected:
                 ADD_FAILURE() << Describe(note) << " did not come up with the keyboard; active " << Describe(user.Active());
                 return 0;
             }
+            ForgetReachedKeys();
             user.Type(XK_Return);
             if (!Gone(note)) {
-                ADD_FAILURE() << "Return did not close " << Describe(note);
+                ADD_FAILURE() << "Return did not close " << Describe(note) << "; " << DescribeReachedKeys()
+                              << "; the keyboard is " << (user.HasInputFocus(note) ? "" : "not ") << "in it, active "
+                              << Describe(user.Active()) << "; shown: " << DescribeShownWindows();
                 return 0;
             }
         }

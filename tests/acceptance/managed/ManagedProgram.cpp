@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -322,7 +323,17 @@ bool ManagedTest::ProgramHasKeyboard(DesktopUser::WindowId window, std::chrono::
         QWidget* focus = QApplication::focusWidget();
         return active != nullptr && active->internalWinId() == window && focus != nullptr && focus->window() == active;
     };
-    return DesktopUser::WaitUntil([&] { return OnGui(hasIt).value_or(false); }, limit);
+    const auto holds = [&] { return user.HasInputFocus(window) && OnGui(hasIt).value_or(false); };
+    // A focus change on its way (a window of the program's or the manager's coming or
+    // going) would take the next key elsewhere: the keyboard stays through a settle.
+    return DesktopUser::WaitUntil(
+        [&] {
+            if (!holds())
+                return false;
+            Settle();
+            return holds();
+        },
+        limit);
 }
 
 void ManagedTest::Settle()
@@ -408,13 +419,24 @@ bool ManagedTest::AnswerFileDialog(const fs::path& path)
         ADD_FAILURE() << "the name box of " << Describe(dialog) << " did not take " << path;
         return false;
     }
+    fileDialogSteps = "name set to " + path.string() + " in " + Describe(dialog);
     const auto shown = [dialog] { return OnGui([dialog] { return ProgramShows(dialog); }).value_or(true); };
+    const auto takesTheName = [&path, dialog] {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QWidget* window = box != nullptr ? box->window() : nullptr;
+        if (window == nullptr || window->internalWinId() != dialog || box->text().toStdString() != path.string())
+            return false;
+        const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+        return std::any_of(buttons.begin(), buttons.end(),
+                           [](const QPushButton* button) { return button->isDefault() && button->isEnabled(); });
+    };
     const auto listShown = [] { return OnGui([] { return QApplication::activePopupWidget() != nullptr; }).value_or(false); };
     // The name box may offer to complete the name, in a list that comes when the folder
     // has been read: Return then goes to the list, which is closed first.
     constexpr int kAttempts = 3;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (listShown()) {
+            fileDialogSteps += ", Escape to the completion list";
             user.Type(XK_Escape);
             if (!DesktopUser::WaitUntil([&] { return !listShown(); }, kAnswerLimit)) {
                 ADD_FAILURE() << "Escape did not close the name box's completion list";
@@ -425,11 +447,23 @@ bool ManagedTest::AnswerFileDialog(const fs::path& path)
                 return false;
             }
         }
+        // Return presses the default button: only once the program has dealt with the name
+        // (the dialog reads it against its folder) and the button takes it.
+        Settle();
+        if (!DesktopUser::WaitUntil([&] { return OnGui(takesTheName).value_or(false); }, kAnswerLimit)) {
+            ADD_FAILURE() << "the default button of " << Describe(dialog) << " did not take " << path;
+            return false;
+        }
+        ForgetReachedKeys();
+        fileDialogSteps += std::string(", Return (") + (user.HasInputFocus(dialog) ? "" : "not ") + "to the dialog's window)";
         user.Type(XK_Return);
-        if (DesktopUser::WaitUntil([&] { return !shown() || listShown(); }, kAnswerLimit) && !shown())
+        if (DesktopUser::WaitUntil([&] { return !shown() || listShown(); }, kAnswerLimit) && !shown()) {
+            fileDialogSteps += ", dialog gone (" + DescribeReachedKeys() + ")";
             return true;
+        }
+        fileDialogSteps += ", completion list shown";
     }
-    ADD_FAILURE() << "Return did not close " << Describe(dialog);
+    ADD_FAILURE() << "Return did not close " << Describe(dialog) << "; " << DescribeReachedKeys();
     return false;
 }
 
@@ -440,6 +474,36 @@ std::string ManagedTest::Describe(DesktopUser::WindowId window)
     char id[32];
     std::snprintf(id, sizeof id, "0x%lx", window);
     return "\"" + user.Title(window) + "\" (" + id + ")";
+}
+
+std::string ManagedTest::DescribeShownWindows()
+{
+    return OnGui([] {
+               std::string text;
+               for (QWidget* window : QApplication::topLevelWidgets())
+                   if (window->isVisible())
+                       text += (text.empty() ? "\"" : ", \"") + window->windowTitle().toStdString() + "\"" +
+                               (window == QApplication::activeModalWidget() ? " (modal)" : "");
+               return text.empty() ? std::string("no window") : text;
+           })
+        .value_or("?");
+}
+
+std::string ManagedTest::DescribeReachedKeys()
+{
+    std::vector<std::pair<DesktopUser::WindowId, int>> seen;
+    for (const ReachedKey& key : ReachedKeys())
+        if (std::find(seen.begin(), seen.end(), std::make_pair(key.window, key.qtKey)) == seen.end())
+            seen.emplace_back(key.window, key.qtKey);
+    if (seen.empty())
+        return "no key reached the program";
+    std::string text = "keys reached";
+    for (const auto& [window, qtKey] : seen) {
+        char key[16];
+        std::snprintf(key, sizeof key, "0x%x", qtKey);
+        text += std::string(" ") + key + " in " + Describe(window);
+    }
+    return text;
 }
 
 } // namespace managed

@@ -118,8 +118,9 @@ public:
     // Waits until the manager has framed the window and it stays where the frame put it
     // (a window moves when its frame arrives): a point read from it then is where a click lands.
     bool FramedAndSettled(DesktopUser::WindowId window, std::chrono::milliseconds limit = kManagerLimit);
-    // Waits until the program's own account gives the window the keyboard: it is the
-    // program's active window and holds the focus widget, so the next key is its.
+    // Waits until the window has the keyboard as the X server and the program's own
+    // account tell: the server sends keys to it, and it is the program's active window
+    // and holds the focus widget, so the next key is its.
     bool ProgramHasKeyboard(DesktopUser::WindowId window, std::chrono::milliseconds limit = kAnswerLimit);
     // Both the manager and the program have dealt with everything that came before.
     void Settle();
@@ -138,9 +139,16 @@ public:
     // box did not take it or the dialog did not close.
     bool AnswerFileDialog(const std::filesystem::path& path);
     std::string Describe(DesktopUser::WindowId window);
+    // The keys that reached the program since ForgetReachedKeys, with their windows.
+    std::string DescribeReachedKeys();
+
+    // The windows the program shows, by title, the modal one marked.
+    std::string DescribeShownWindows();
 
     DesktopUser user;
     DesktopUser::WindowId main = 0;
+    // What the last answer to a file dialog did, step by step, for the failure of a later step.
+    std::string fileDialogSteps;
 };
 
 } // namespace managed

@@ -100,12 +100,14 @@ void NewFile(SecondDocument& test)
         const std::string was = step();
         const bool question = OnGui([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; })
                                   .value_or(false);
+        ForgetReachedKeys();
         if (question)
             test.user.Type(XK_n, {XK_Alt_L});
         else
             test.user.Type(XK_Return);
         ASSERT_TRUE(DesktopUser::WaitUntil([&] { return step() != was; }, kAnswerLimit))
-            << (question ? "Alt+N" : "Return") << " did not move the wizard on from " << was;
+            << (question ? "Alt+N" : "Return") << " did not move the wizard on from " << was << "; "
+            << test.DescribeReachedKeys();
         answered = question;
     }
     ASSERT_EQ(modal(), 0u) << "the wizard of the new document did not end; at " << step();
@@ -123,7 +125,8 @@ TEST_P(SecondDocument, TheNewDocumentIsTheActiveOne)
     GetParam().open(*this);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(SecondDocumentThere()) << "the second document did not appear";
+    ASSERT_TRUE(SecondDocumentThere()) << "the second document did not appear; shown: " << DescribeShownWindows()
+                                       << "; the file dialog: " << fileDialogSteps;
     ASSERT_TRUE(OnTopAndActive(main)) << "the main window with the new document; top " << Describe(user.Top());
     const std::string title = OnGui([] { return std::string(Documents().back()->GetTitle().c_str()); }).value_or("");
     const std::string expected = "Taliso - " + title;
@@ -159,7 +162,9 @@ TEST_P(SecondDocument, TheNewDocumentIsTheActiveOne)
             [&] { return OnGui([] { return std::string(Documents().back()->GetPathName().c_str()); }).value_or("") ==
                          target.string(); },
             20s))
-            << "the new document was not saved as " << target;
+            << "the new document was not saved as " << target << " but is \""
+            << OnGui([] { return std::string(Documents().back()->GetPathName().c_str()); }).value_or("?")
+            << "\"; shown: " << DescribeShownWindows() << "; the file dialog: " << fileDialogSteps;
     }
     EXPECT_EQ(OnGui(firstPath).value_or("?"), startPath) << "the start-up document was saved instead";
     EXPECT_EQ(OnGui(ModalWindowId).value_or(1), 0u) << "nothing else asks";
