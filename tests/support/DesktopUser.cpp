@@ -5,9 +5,24 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <thread>
 
-DesktopUser::DesktopUser() : m_display(XOpenDisplay(nullptr))
+namespace {
+
+// The source indication of a request from a pager or task bar: the user asked for it.
+constexpr long kSourcePager = 2;
+
+std::chrono::milliseconds Left(std::chrono::steady_clock::time_point end)
+{
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
+}
+
+} // namespace
+
+DesktopUser::DesktopUser(const std::string& displayName)
+    : m_display(XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str()))
 {
     if (m_display == nullptr)
         return;
@@ -74,6 +89,57 @@ bool DesktopUser::AsksForMinMaxButtons(WindowId window)
     return (hints[2] & kAllDecorations) != 0 ? !named : named;
 }
 
+bool DesktopUser::HasInputFocus(WindowId window)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    // None and PointerRoot are no windows to walk up from.
+    constexpr Window kPointerRoot = 1;
+    for (Window at = focus; at != 0 && at != kPointerRoot && at != m_root; at = Parent(at))
+        if (at == window)
+            return true;
+    return false;
+}
+
+bool DesktopUser::Framed(WindowId window)
+{
+    constexpr std::size_t kEdges = 4;
+    const WindowId parent = Parent(window);
+    return parent != 0 && parent != m_root && Ids(window, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == kEdges;
+}
+
+std::string DesktopUser::AwaitManager(std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    if (!WaitUntil([&] { return ManagerNamesItself(); }, Left(end)))
+        return "the window manager named no check window of its own (_NET_SUPPORTING_WM_CHECK)";
+    if (!WaitUntil([&] { return !Ids(m_root, "_NET_SUPPORTED", XA_ATOM).empty(); }, Left(end)))
+        return "the window manager did not say what it supports (_NET_SUPPORTED)";
+    // A window mapped while the manager is still starting may be left alone for good: a
+    // probe that is not managed soon is replaced by a fresh one.
+    constexpr auto kProbePatience = std::chrono::seconds(3);
+    bool managed = false;
+    Window probe = 0;
+    while (!managed && Left(end).count() > 0) {
+        if (probe != 0)
+            XDestroyWindow(m_display, probe);
+        probe = XCreateSimpleWindow(m_display, m_root, 0, 0, 100, 100, 0, 0, 0);
+        XStoreName(m_display, probe, "window manager probe");
+        XMapWindow(m_display, probe);
+        XSync(m_display, False);
+        managed = WaitUntil([&] { return Framed(probe) && Listed(probe); }, std::min<std::chrono::milliseconds>(kProbePatience, Left(end)));
+    }
+    XDestroyWindow(m_display, probe);
+    XSync(m_display, False);
+    if (!managed)
+        return "the window manager did not manage a window mapped on it (reparented into a frame, "
+               "_NET_FRAME_EXTENTS, _NET_CLIENT_LIST)";
+    if (!WaitUntil([&] { return !Listed(probe); }, Left(end)))
+        return "the window manager still lists a window that is gone (_NET_CLIENT_LIST)";
+    return {};
+}
+
 std::optional<std::pair<int, int>> DesktopUser::ScreenPoint(WindowId window, int x, int y)
 {
     int rootX = 0, rootY = 0;
@@ -136,6 +202,19 @@ DesktopUser::WindowId DesktopUser::ShowOtherWindow(const std::string& title)
     XMapRaised(m_display, m_other);
     XSync(m_display, False);
     return m_other;
+}
+
+void DesktopUser::AskToActivate(WindowId window)
+{
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = Intern("_NET_ACTIVE_WINDOW");
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = kSourcePager;
+    request.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XSync(m_display, False);
 }
 
 void DesktopUser::CloseOtherWindow()
@@ -201,4 +280,31 @@ std::string DesktopUser::Property(WindowId window, const char* property, unsigne
     if (data != nullptr)
         XFree(data);
     return text;
+}
+
+bool DesktopUser::ManagerNamesItself()
+{
+    const std::vector<unsigned long> check = Ids(m_root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.empty())
+        return false;
+    const std::vector<unsigned long> own = Ids(check.front(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    return !own.empty() && own.front() == check.front();
+}
+
+bool DesktopUser::Listed(WindowId window)
+{
+    const std::vector<unsigned long> clients = Ids(m_root, "_NET_CLIENT_LIST", XA_WINDOW);
+    return std::find(clients.begin(), clients.end(), window) != clients.end();
+}
+
+DesktopUser::WindowId DesktopUser::Parent(WindowId window)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_display, window, &root, &parent, &children, &count))
+        return 0;
+    if (children != nullptr)
+        XFree(children);
+    return parent;
 }

@@ -22,12 +22,19 @@ public:
     using WindowId = unsigned long;
     using Key = unsigned long; // an X keysym (XK_...)
 
-    DesktopUser();
+    // On the display named (the process's DISPLAY when empty).
+    explicit DesktopUser(const std::string& displayName = {});
     ~DesktopUser();
     DesktopUser(const DesktopUser&) = delete;
     DesktopUser& operator=(const DesktopUser&) = delete;
 
     bool Ready() const { return m_display != nullptr && m_xtest; }
+
+    // Waits until the window manager has finished starting: it names a check window that
+    // names itself, says what it supports, and has framed a window of this user's own
+    // (reparented, _NET_FRAME_EXTENTS set, listed among its clients) and let it go again.
+    // Empty when it has, else what it did not do in time.
+    std::string AwaitManager(std::chrono::milliseconds limit);
 
     // --- what the window manager says ---
 
@@ -41,6 +48,10 @@ public:
     // Whether the window asks the manager for a minimise or maximise button (the Motif
     // hints Qt sets from the window's flags).
     bool AsksForMinMaxButtons(WindowId window);
+    // The X server sends the keyboard to the window (or to one inside it).
+    bool HasInputFocus(WindowId window);
+    // The manager has put the window into a frame of its own and told its extents.
+    bool Framed(WindowId window);
     // Where a point of the window lies on the screen.
     std::optional<std::pair<int, int>> ScreenPoint(WindowId window, int x, int y);
     // The window's size without the frame.
@@ -61,6 +72,9 @@ public:
 
     WindowId ShowOtherWindow(const std::string& title);
     void CloseOtherWindow();
+    // Asks the manager to activate and raise the window as a pager or task bar does for
+    // a click of the user's (a window mapped without a user time is not raised by itself).
+    void AskToActivate(WindowId window);
 
     // True once the condition holds, asked again until the time is up.
     static bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
@@ -70,6 +84,9 @@ private:
     void FakeKey(Key key, bool down);
     std::vector<unsigned long> Ids(WindowId window, const char* property, unsigned long type);
     std::string Property(WindowId window, const char* property, unsigned long type);
+    bool ManagerNamesItself();
+    bool Listed(WindowId window);
+    WindowId Parent(WindowId window);
 
     _XDisplay* m_display = nullptr;
     bool m_xtest = false;

@@ -2,7 +2,11 @@
 // An X display of a test's own with a window manager on it: Xvfb at the size asked for
 // and openbox, both ended with the object. A test that needs real window frames runs a
 // copy of its own process on it (RunOnDisplay), since a process's windowing platform is
-// chosen once; the copy knows itself by ManagedDisplayChild().
+// chosen once; the copy knows itself by ManagedDisplayChild(). The display counts as
+// running only once the manager has finished starting and manages windows: one mapped
+// before that may never be framed, and Qt reads what the manager supports at its start.
+#include "support/DesktopUser.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -24,6 +28,8 @@ public:
     static constexpr const char* kXvfb = "/usr/bin/Xvfb";
     static constexpr const char* kOpenbox = "/usr/bin/openbox";
     static constexpr const char* kChildMark = "TALISO_MANAGED_DISPLAY_CHILD";
+    // Generous: the sanitizer build on a loaded two-core machine is slow to start.
+    static constexpr std::chrono::seconds kManagerStartLimit{60};
 
     ManagedDisplay(int width, int height)
     {
@@ -49,7 +55,17 @@ public:
         }
         m_display = ":" + number;
         m_manager = Spawn({kOpenbox, "--sm-disable"}, {"DISPLAY=" + m_display});
-        if (m_manager <= 0) m_error = "openbox could not be started";
+        if (m_manager <= 0) {
+            m_error = "openbox could not be started";
+            return;
+        }
+        DesktopUser watcher(m_display);
+        if (!watcher.Ready()) {
+            m_error = "no connection with XTEST to " + m_display;
+            return;
+        }
+        if (const std::string missing = watcher.AwaitManager(kManagerStartLimit); !missing.empty())
+            m_error = "openbox did not finish starting within " + std::to_string(kManagerStartLimit.count()) + " s: " + missing;
     }
     ~ManagedDisplay()
     {

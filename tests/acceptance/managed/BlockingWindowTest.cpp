@@ -29,24 +29,38 @@ void PrintTo(const BlockingCase& blocking, std::ostream* out) { *out << blocking
 
 class BlockingWindow : public ManagedTest, public ::testing::WithParamInterface<BlockingCase> {
 protected:
-    // Confirms the notes that come first, then returns the window the command opened.
+    // Confirms the notes that come first, then returns the window the command opened; 0
+    // (and a failure naming the step) when one did not come or go.
     DesktopUser::WindowId OpenByCommand(const BlockingCase& blocking)
     {
         const auto before = user.Stacking();
         OnGui([command = blocking.command] { PostCommand(command); });
         for (int i = 0; i < blocking.notesBefore; ++i) {
             const DesktopUser::WindowId note = NewTopWindow(before);
-            if (note == 0 || !OnTopAndActive(note))
+            if (note == 0) {
+                ADD_FAILURE() << "note " << i + 1 << " before the window did not come up";
                 return 0;
+            }
+            // Return is the note's only when the program, too, has given it the keyboard.
+            if (!OnTopAndActive(note) || !ProgramHasKeyboard(note)) {
+                ADD_FAILURE() << Describe(note) << " did not come up with the keyboard; active " << Describe(user.Active());
+                return 0;
+            }
+            ForgetReachedKeys();
             user.Type(XK_Return);
-            if (!Gone(note))
+            if (!Gone(note)) {
+                ADD_FAILURE() << "Return did not close " << Describe(note) << "; " << DescribeReachedKeys()
+                              << "; the keyboard is " << (user.HasInputFocus(note) ? "" : "not ") << "in it, active "
+                              << Describe(user.Active()) << "; shown: " << DescribeShownWindows();
                 return 0;
+            }
         }
         return NewTopWindow(before);
     }
 
-    // The window stays on top through a click on the main window; Escape closes it and
-    // hands the keyboard back to the main window.
+    // The window stays on top through a click on the main window and keeps the keyboard:
+    // the main window hands the activation it gets from the manager to the window in
+    // front. Escape closes it and hands the keyboard back to the main window.
     void ExpectBlocksThenHandsBack(DesktopUser::WindowId blocker)
     {
         EXPECT_EQ(user.TransientFor(blocker), main) << Describe(blocker) << " is stacked over the main window";
@@ -54,11 +68,13 @@ protected:
         Settle();
         ASSERT_EQ(user.Top(), blocker) << "a click on the main window buried " << Describe(blocker) << " under "
                                        << Describe(user.Top());
-        // The user turns back to the window.
-        if (user.Active() != blocker)
-            ClickTitleBar(blocker);
-        ASSERT_TRUE(OnTopAndActive(blocker)) << "the keyboard goes back to " << Describe(blocker) << ", not "
-                                             << Describe(user.Active());
+        ASSERT_TRUE(OnTopAndActive(blocker)) << "a click on the main window kept the keyboard from " << Describe(blocker)
+                                             << "; active " << Describe(user.Active());
+        // Not a look at the moment before the click took effect: the state holds.
+        Settle();
+        ASSERT_EQ(user.Active(), blocker) << "a click on the main window took the keyboard from " << Describe(blocker)
+                                          << " to " << Describe(user.Active());
+        ASSERT_TRUE(ProgramHasKeyboard(blocker)) << "the program did not give the keyboard back to " << Describe(blocker);
         user.Type(XK_Escape);
         ASSERT_TRUE(Gone(blocker)) << "Escape closes " << Describe(blocker);
         EXPECT_TRUE(OnTopAndActive(main)) << "back on top: " << Describe(user.Top()) << ", active "
@@ -74,6 +90,7 @@ TEST_P(BlockingWindow, StaysOnTopAndHandsTheKeyboardBackWhenClosed)
     ASSERT_NE(blocker, 0u) << "nothing came up";
     ASSERT_TRUE(OnTopAndActive(blocker)) << Describe(blocker) << " comes up with the keyboard; active "
                                          << Describe(user.Active());
+    ASSERT_TRUE(ProgramHasKeyboard(blocker)) << "the program did not give the keyboard to " << Describe(blocker);
     if (blocking.noMinMaxButtons) {
         EXPECT_FALSE(user.AsksForMinMaxButtons(blocker)) << Describe(blocker) << " has a minimise or maximise button";
     }

@@ -1,11 +1,13 @@
 // Alt+Tab to another program and back: the window manager keeps the keyboard while the
 // user switches, so the program never sees Alt come up. Its keys must work at once all
-// the same: Ctrl+P prints, F1 asks for help, an arrow key moves the dot in a radio group.
+// the same: Ctrl+P prints, F1 asks for help, an arrow key moves the dot in a radio group
+// (and not as Alt+arrow, which would only move the focus).
 #include "tests/acceptance/managed/ManagedProgram.h"
 
 #include "app/CTalisoApp.h"
 #include "framework/ui/ControlDefs.h"
 #include "framework/ui/CWnd.h"
+#include "framework/ui/DialogWindow.h"
 #include "framework/ui/WindowHandle.h"
 
 #include <QApplication>
@@ -13,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace managed {
 namespace {
@@ -25,16 +29,17 @@ protected:
         ManagedTest::SetUp();
         if (HasFatalFailure())
             return;
-        const DesktopUser::WindowId other = user.ShowOtherWindow("Another program");
-        ASSERT_TRUE(DesktopUser::WaitUntil([&] { return user.Top() == other; }, 10s)) << "the other program is not shown";
-        ClickNearBottomRight(other);
-        ASSERT_TRUE(OnTopAndActive(other)) << "the other program did not come up; active " << Describe(user.Active());
+        // The other program's window comes up as the user brings it up: mapped without a
+        // user time, the manager leaves it where it is until it is asked for as a pager does.
+        other = user.ShowOtherWindow("Another program");
+        ASSERT_TRUE(FramedAndSettled(other)) << "the other program is not shown: the manager did not frame "
+                                             << Describe(other);
+        user.AskToActivate(other);
+        ASSERT_TRUE(OnTopAndActive(other)) << "the other program did not come up; top " << Describe(user.Top())
+                                           << ", active " << Describe(user.Active());
         ClickNearBottomRight(main);
         ASSERT_TRUE(OnTopAndActive(main));
-        SwitchWindow();
-        ASSERT_TRUE(OnTopAndActive(other)) << "Alt+Tab went to " << Describe(user.Active());
-        SwitchWindow();
-        ASSERT_TRUE(OnTopAndActive(main)) << "Alt+Tab back went to " << Describe(user.Active());
+        SwitchAwayAndBackTo(main);
     }
 
     void TearDown() override
@@ -53,12 +58,25 @@ protected:
         user.Release(XK_Alt_L);
     }
 
+    // Alt+Tab to the other program and back to the window.
+    void SwitchAwayAndBackTo(DesktopUser::WindowId window)
+    {
+        SwitchWindow();
+        ASSERT_TRUE(OnTopAndActive(other)) << "Alt+Tab went to " << Describe(user.Active());
+        SwitchWindow();
+        ASSERT_TRUE(OnTopAndActive(window)) << "Alt+Tab back went to " << Describe(user.Active()) << ", not "
+                                            << Describe(window);
+        ASSERT_TRUE(ProgramHasKeyboard(window)) << "the program did not give the keyboard back to " << Describe(window);
+    }
+
+    DesktopUser::WindowId other = 0;
+
     // The window a key opened, with the keyboard; 0 when none came.
     DesktopUser::WindowId OpenedBy(DesktopUser::Key key, std::initializer_list<DesktopUser::Key> modifiers = {})
     {
         const auto before = user.Stacking();
         user.Type(key, modifiers);
-        const DesktopUser::WindowId window = NewTopWindow(before, 10s);
+        const DesktopUser::WindowId window = NewTopWindow(before);
         return window != 0 && OnTopAndActive(window) ? window : 0;
     }
 };
@@ -80,8 +98,13 @@ TEST_F(KeysAfterSwitching, F1AsksForTheHelpFile)
     EXPECT_NE(text.find("HELP_ENG.HLP"), std::string::npos) << "the box says: \"" << text << "\"";
 }
 
-// The text of the radio button that has the keyboard, when it is the checked one.
-std::string CheckedRadioWithFocus()
+// The radio button that has the keyboard, when it is the checked one.
+struct FocusedRadio {
+    std::uintptr_t handle = 0;
+    std::string text;
+};
+
+FocusedRadio CheckedRadioWithFocus()
 {
     HWND focus = AfxHandleFromWidget(QApplication::focusWidget());
     CWnd* control = focus != nullptr ? CWnd::FromHandle(focus) : nullptr;
@@ -92,7 +115,20 @@ std::string CheckedRadioWithFocus()
         return {};
     CString text;
     control->GetWindowText(text);
-    return text.c_str();
+    return {reinterpret_cast<std::uintptr_t>(focus), text.c_str()};
+}
+
+// The dot went from the radio button to another of its group, which has the keyboard.
+// An arrow taken as Alt+arrow moves the focus on to the next group and leaves the dot.
+bool DotMovedWithinTheGroup(std::uintptr_t from)
+{
+    const auto was = reinterpret_cast<HWND>(from);
+    const FocusedRadio now = CheckedRadioWithFocus();
+    if (!AfxIsLiveHandle(was) || now.handle == 0 || now.handle == from)
+        return false;
+    const std::vector<HWND> group = AfxDialogGroup(was);
+    return std::find(group.begin(), group.end(), reinterpret_cast<HWND>(now.handle)) != group.end() &&
+           ::SendMessage(was, BM_GETCHECK, 0, 0) == BST_UNCHECKED;
 }
 
 TEST_F(KeysAfterSwitching, AnArrowKeyMovesTheDotInARadioGroup)
@@ -102,27 +138,31 @@ TEST_F(KeysAfterSwitching, AnArrowKeyMovesTheDotInARadioGroup)
     const DesktopUser::WindowId sheet = NewTopWindow(before);
     ASSERT_NE(sheet, 0u);
     ASSERT_TRUE(OnTopAndActive(sheet));
+    ASSERT_TRUE(ProgramHasKeyboard(sheet)) << "the program did not give the keyboard to " << Describe(sheet);
     // Tab to the first radio group.
     const auto focus = [] { return reinterpret_cast<std::uintptr_t>(QApplication::focusWidget()); };
-    std::string first;
-    for (int i = 0; i < 12 && first.empty(); ++i) {
-        first = OnGui(CheckedRadioWithFocus).value_or("");
-        if (!first.empty())
+    FocusedRadio first;
+    constexpr int kMostTabs = 12;
+    for (int i = 0; i < kMostTabs && first.handle == 0; ++i) {
+        first = OnGui(CheckedRadioWithFocus).value_or(FocusedRadio{});
+        if (first.handle != 0)
             break;
         const std::uintptr_t was = OnGui(focus).value_or(0);
         user.Type(XK_Tab);
-        DesktopUser::WaitUntil([&] { return OnGui(focus).value_or(0) != was; }, 5s);
+        ASSERT_TRUE(DesktopUser::WaitUntil([&] { return OnGui(focus).value_or(0) != was; }, kAnswerLimit))
+            << "Tab did not move the focus";
     }
-    ASSERT_FALSE(first.empty()) << "Tab reaches no radio group";
+    ASSERT_NE(first.handle, 0u) << "Tab reaches no radio group";
+    // The user switches away and back with the group in hand: the arrow is the first key
+    // the program gets after Alt+Tab, with no other input to tell it that Alt is up.
+    SwitchAwayAndBackTo(sheet);
+    ASSERT_EQ(OnGui(CheckedRadioWithFocus).value_or(FocusedRadio{}).handle, first.handle)
+        << "the radio group lost the keyboard on the way";
     user.Type(XK_Down);
-    std::string now;
-    EXPECT_TRUE(DesktopUser::WaitUntil(
-        [&] {
-            now = OnGui(CheckedRadioWithFocus).value_or("");
-            return !now.empty() && now != first;
-        },
-        10s))
-        << "the dot stayed on \"" << first << "\"";
+    EXPECT_TRUE(DesktopUser::WaitUntil([&] { return OnGui([&] { return DotMovedWithinTheGroup(first.handle); }).value_or(false); },
+                                       kAnswerLimit))
+        << "the dot stayed on \"" << first.text << "\"; the checked radio button with the keyboard is now \""
+        << OnGui(CheckedRadioWithFocus).value_or(FocusedRadio{}).text << "\"";
 }
 
 } // namespace

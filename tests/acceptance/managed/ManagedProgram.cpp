@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -255,6 +256,13 @@ void CloseLeftOvers()
     }
 }
 
+bool ProgramShows(DesktopUser::WindowId window)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [window](QWidget* shown) { return shown->isVisible() && shown->internalWinId() == window; });
+}
+
 std::vector<ReachedKey> ReachedKeys() { return Witness().Keys(); }
 
 void ForgetReachedKeys() { Witness().Forget(); }
@@ -290,6 +298,44 @@ bool ManagedTest::OnTopAndActive(DesktopUser::WindowId window, std::chrono::mill
     return DesktopUser::WaitUntil([&] { return user.Active() == window && user.Top() == window; }, limit);
 }
 
+bool ManagedTest::FramedAndSettled(DesktopUser::WindowId window, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    if (!DesktopUser::WaitUntil([&] { return user.Framed(window); }, limit))
+        return false;
+    // Settled: the place holds across a round through the manager and the program.
+    auto was = user.ScreenPoint(window, 0, 0);
+    return DesktopUser::WaitUntil(
+        [&] {
+            Settle();
+            const auto now = user.ScreenPoint(window, 0, 0);
+            const bool held = now.has_value() && now == was;
+            was = now;
+            return held;
+        },
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
+}
+
+bool ManagedTest::ProgramHasKeyboard(DesktopUser::WindowId window, std::chrono::milliseconds limit)
+{
+    const auto hasIt = [window] {
+        QWidget* active = QApplication::activeWindow();
+        QWidget* focus = QApplication::focusWidget();
+        return active != nullptr && active->internalWinId() == window && focus != nullptr && focus->window() == active;
+    };
+    const auto holds = [&] { return user.HasInputFocus(window) && OnGui(hasIt).value_or(false); };
+    // A focus change on its way (a window of the program's or the manager's coming or
+    // going) would take the next key elsewhere: the keyboard stays through a settle.
+    return DesktopUser::WaitUntil(
+        [&] {
+            if (!holds())
+                return false;
+            Settle();
+            return holds();
+        },
+        limit);
+}
+
 void ManagedTest::Settle()
 {
     user.ManagerCaughtUp();
@@ -307,7 +353,7 @@ bool ManagedTest::KeyReaches(DesktopUser::WindowId window)
             return std::any_of(keys.begin(), keys.end(),
                                [&](const ReachedKey& key) { return key.window == window && key.qtKey == Qt::Key_Shift; });
         },
-        5s);
+        kAnswerLimit);
 }
 
 DesktopUser::WindowId ManagedTest::NewTopWindow(const std::vector<DesktopUser::WindowId>& before,
@@ -328,6 +374,8 @@ DesktopUser::WindowId ManagedTest::NewTopWindow(const std::vector<DesktopUser::W
 
 void ManagedTest::ClickNearBottomRight(DesktopUser::WindowId window)
 {
+    if (!FramedAndSettled(window))
+        ADD_FAILURE() << Describe(window) << " was not framed and settled before the click";
     const auto [width, height] = user.Size(window);
     if (const auto point = user.ScreenPoint(window, width - 60, height - 6))
         user.Click(point->first, point->second);
@@ -336,6 +384,8 @@ void ManagedTest::ClickNearBottomRight(DesktopUser::WindowId window)
 void ManagedTest::ClickTitleBar(DesktopUser::WindowId window)
 {
     constexpr int kAboveTheClientArea = 8;
+    if (!FramedAndSettled(window))
+        ADD_FAILURE() << Describe(window) << " was not framed and settled before the click on its title bar";
     if (const auto point = user.ScreenPoint(window, user.Size(window).first / 2, -kAboveTheClientArea))
         user.Click(point->first, point->second);
 }
@@ -353,25 +403,67 @@ bool ManagedTest::Gone(DesktopUser::WindowId window)
 bool ManagedTest::AnswerFileDialog(const fs::path& path)
 {
     const DesktopUser::WindowId dialog = OnGui(ModalWindowId).value_or(0);
+    if (dialog == 0) {
+        ADD_FAILURE() << "no file dialog to answer";
+        return false;
+    }
     // The name goes into the name box as a paste would: typed key by key on a loaded
     // machine, it races the box's completion list, which is not what these tests are about.
-    const auto entered = [&path] {
+    const auto entered = [&path, dialog] {
         auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        if (box == nullptr) return false;
+        if (box == nullptr || box->window()->internalWinId() != dialog) return false;
         box->setText(QString::fromStdString(path.string()));
         return box->text().toStdString() == path.string();
     };
-    if (!DesktopUser::WaitUntil([&] { return OnGui(entered).value_or(false); }, 10s))
+    if (!DesktopUser::WaitUntil([&] { return OnGui(entered).value_or(false); }, kAnswerLimit)) {
+        ADD_FAILURE() << "the name box of " << Describe(dialog) << " did not take " << path;
         return false;
+    }
+    fileDialogSteps = "name set to " + path.string() + " in " + Describe(dialog);
+    const auto shown = [dialog] { return OnGui([dialog] { return ProgramShows(dialog); }).value_or(true); };
+    const auto takesTheName = [&path, dialog] {
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QWidget* window = box != nullptr ? box->window() : nullptr;
+        if (window == nullptr || window->internalWinId() != dialog || box->text().toStdString() != path.string())
+            return false;
+        const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+        return std::any_of(buttons.begin(), buttons.end(),
+                           [](const QPushButton* button) { return button->isDefault() && button->isEnabled(); });
+    };
+    const auto listShown = [] { return OnGui([] { return QApplication::activePopupWidget() != nullptr; }).value_or(false); };
     // The name box may offer to complete the name, in a list that comes when the folder
     // has been read: Return then goes to the list, which is closed first.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (OnGui([] { return QApplication::activePopupWidget() != nullptr; }).value_or(false))
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (listShown()) {
+            fileDialogSteps += ", Escape to the completion list";
             user.Type(XK_Escape);
+            if (!DesktopUser::WaitUntil([&] { return !listShown(); }, kAnswerLimit)) {
+                ADD_FAILURE() << "Escape did not close the name box's completion list";
+                return false;
+            }
+            if (!shown()) {
+                ADD_FAILURE() << "the Escape meant for the completion list closed " << Describe(dialog);
+                return false;
+            }
+        }
+        // Return presses the default button: only once the program has dealt with the name
+        // (the dialog reads it against its folder) and the button takes it.
+        Settle();
+        if (!DesktopUser::WaitUntil([&] { return OnGui(takesTheName).value_or(false); }, kAnswerLimit)) {
+            ADD_FAILURE() << "the default button of " << Describe(dialog) << " did not take " << path;
+            return false;
+        }
+        ForgetReachedKeys();
+        fileDialogSteps += std::string(", Return (") + (user.HasInputFocus(dialog) ? "" : "not ") + "to the dialog's window)";
         user.Type(XK_Return);
-        if (DesktopUser::WaitUntil([&] { return OnGui(ModalWindowId).value_or(dialog) != dialog; }, 3s))
+        if (DesktopUser::WaitUntil([&] { return !shown() || listShown(); }, kAnswerLimit) && !shown()) {
+            fileDialogSteps += ", dialog gone (" + DescribeReachedKeys() + ")";
             return true;
+        }
+        fileDialogSteps += ", completion list shown";
     }
+    ADD_FAILURE() << "Return did not close " << Describe(dialog) << "; " << DescribeReachedKeys();
     return false;
 }
 
@@ -382,6 +474,36 @@ std::string ManagedTest::Describe(DesktopUser::WindowId window)
     char id[32];
     std::snprintf(id, sizeof id, "0x%lx", window);
     return "\"" + user.Title(window) + "\" (" + id + ")";
+}
+
+std::string ManagedTest::DescribeShownWindows()
+{
+    return OnGui([] {
+               std::string text;
+               for (QWidget* window : QApplication::topLevelWidgets())
+                   if (window->isVisible())
+                       text += (text.empty() ? "\"" : ", \"") + window->windowTitle().toStdString() + "\"" +
+                               (window == QApplication::activeModalWidget() ? " (modal)" : "");
+               return text.empty() ? std::string("no window") : text;
+           })
+        .value_or("?");
+}
+
+std::string ManagedTest::DescribeReachedKeys()
+{
+    std::vector<std::pair<DesktopUser::WindowId, int>> seen;
+    for (const ReachedKey& key : ReachedKeys())
+        if (std::find(seen.begin(), seen.end(), std::make_pair(key.window, key.qtKey)) == seen.end())
+            seen.emplace_back(key.window, key.qtKey);
+    if (seen.empty())
+        return "no key reached the program";
+    std::string text = "keys reached";
+    for (const auto& [window, qtKey] : seen) {
+        char key[16];
+        std::snprintf(key, sizeof key, "0x%x", qtKey);
+        text += std::string(" ") + key + " in " + Describe(window);
+    }
+    return text;
 }
 
 } // namespace managed

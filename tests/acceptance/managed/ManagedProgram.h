@@ -32,6 +32,8 @@ using namespace std::chrono_literals;
 
 // Generous: the sanitizer build on a loaded two-core machine is slow.
 constexpr auto kAnswerLimit = 30s;
+// How long the window manager may take to do what a step asks of it.
+constexpr auto kManagerLimit = 20s;
 
 // Runs work on the GUI thread and returns its result; nullopt (and a failure) when the
 // program did not get to it in time.
@@ -86,6 +88,8 @@ void PostCommand(unsigned command);
 DesktopUser::WindowId ModalWindowId();
 // Closes what a failed step left open (modal windows, popups, previews).
 void CloseLeftOvers();
+// Whether the program shows a window with this X window.
+bool ProgramShows(DesktopUser::WindowId window);
 
 // --- the program process ---
 
@@ -110,7 +114,14 @@ protected:
 public:
 
     // Waits until the manager names the window active and it is the highest.
-    bool OnTopAndActive(DesktopUser::WindowId window, std::chrono::milliseconds limit = 10s);
+    bool OnTopAndActive(DesktopUser::WindowId window, std::chrono::milliseconds limit = kManagerLimit);
+    // Waits until the manager has framed the window and it stays where the frame put it
+    // (a window moves when its frame arrives): a point read from it then is where a click lands.
+    bool FramedAndSettled(DesktopUser::WindowId window, std::chrono::milliseconds limit = kManagerLimit);
+    // Waits until the window has the keyboard as the X server and the program's own
+    // account tell: the server sends keys to it, and it is the program's active window
+    // and holds the focus widget, so the next key is its.
+    bool ProgramHasKeyboard(DesktopUser::WindowId window, std::chrono::milliseconds limit = kAnswerLimit);
     // Both the manager and the program have dealt with everything that came before.
     void Settle();
     // A key typed now reaches the window (checked with a key that changes nothing).
@@ -118,18 +129,26 @@ public:
     // The window the program shows next above the ones given; 0 when none came in time.
     DesktopUser::WindowId NewTopWindow(const std::vector<DesktopUser::WindowId>& before,
                                        std::chrono::milliseconds limit = 20s);
-    // Clicks at a point of the window near its bottom right corner.
+    // Clicks at a point of the window near its bottom right corner, once it is settled.
     void ClickNearBottomRight(DesktopUser::WindowId window);
-    // Clicks the middle of the window's title bar, which the manager draws.
+    // Clicks the middle of the window's title bar, which the manager draws, once it is settled.
     void ClickTitleBar(DesktopUser::WindowId window);
     bool Gone(DesktopUser::WindowId window);
     // Puts the path into the name box of the file dialog that has the keyboard, over its
-    // proposal, and accepts it with Return; false when the box did not take it.
+    // proposal, and accepts it with Return; false (and a failure naming the step) when the
+    // box did not take it or the dialog did not close.
     bool AnswerFileDialog(const std::filesystem::path& path);
     std::string Describe(DesktopUser::WindowId window);
+    // The keys that reached the program since ForgetReachedKeys, with their windows.
+    std::string DescribeReachedKeys();
+
+    // The windows the program shows, by title, the modal one marked.
+    std::string DescribeShownWindows();
 
     DesktopUser user;
     DesktopUser::WindowId main = 0;
+    // What the last answer to a file dialog did, step by step, for the failure of a later step.
+    std::string fileDialogSteps;
 };
 
 } // namespace managed

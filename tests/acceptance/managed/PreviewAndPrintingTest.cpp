@@ -36,17 +36,19 @@ protected:
     }
 };
 
-// Where the active window's button of that text is on the screen.
-std::optional<std::pair<int, int>> ButtonCentre(const QString& text)
+// Where the button of that text is in the window: the screen point is then asked of the
+// X server, which knows where the frame has put the window, not of the program's account.
+std::optional<std::pair<int, int>> ButtonInWindow(DesktopUser::WindowId windowId, const QString& text)
 {
-    QWidget* window = QApplication::activeWindow();
-    if (window == nullptr)
-        return std::nullopt;
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->text() == text && button->isVisible()) {
-            const QPoint centre = button->mapToGlobal(button->rect().center());
-            return std::make_pair(centre.x(), centre.y());
-        }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->internalWinId() != windowId)
+            continue;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (button->text() == text && button->isVisible()) {
+                const QPoint centre = button->mapTo(window, button->rect().center());
+                return std::make_pair(centre.x(), centre.y());
+            }
+    }
     return std::nullopt;
 }
 
@@ -54,8 +56,11 @@ TEST_F(WindowsFromWindows, SaveCopyCancelledLeavesTheConfigurationPreviewOnTop)
 {
     const DesktopUser::WindowId preview = OpenedBy([] { OnGui([] { PostCommand(ID_PRINT_CONFIG_PREVIEW); }); });
     ASSERT_NE(preview, 0u) << "no configuration preview";
-    const auto button = OnGui([] { return ButtonCentre("&Save Copy..."); }).value_or(std::nullopt);
-    ASSERT_TRUE(button.has_value()) << "the preview has no Save Copy button";
+    ASSERT_TRUE(FramedAndSettled(preview)) << Describe(preview) << " framed and settled before its button is clicked";
+    const auto inWindow = OnGui([preview] { return ButtonInWindow(preview, "&Save Copy..."); }).value_or(std::nullopt);
+    ASSERT_TRUE(inWindow.has_value()) << "the preview has no Save Copy button";
+    const auto button = user.ScreenPoint(preview, inWindow->first, inWindow->second);
+    ASSERT_TRUE(button.has_value()) << "the preview is gone";
     const DesktopUser::WindowId dialog = OpenedBy([&] { user.Click(button->first, button->second); });
     ASSERT_NE(dialog, 0u) << "Save Copy asked for no file";
     EXPECT_EQ(user.TransientFor(dialog), preview) << "the file dialog is stacked over the preview";
@@ -142,10 +147,11 @@ TEST_F(WindowsFromWindows, ThePrintingStatusWindowStaysOverTheMainWindow)
     const DesktopUser::WindowId printDialog = OpenedBy([&] { user.Type(XK_p, {XK_Control_L}); });
     ASSERT_NE(printDialog, 0u) << "Ctrl+P opened nothing";
     // The print dialog offers the PDF file it proposes.
+    ASSERT_TRUE(ProgramHasKeyboard(printDialog)) << "the program did not give the keyboard to " << Describe(printDialog);
     user.Type(XK_Return);
     ASSERT_TRUE(DesktopUser::WaitUntil([&] { return hold->held != 0; }, 30s)) << "no printing status window";
     const DesktopUser::WindowId status = hold->held;
-    EXPECT_TRUE(DesktopUser::WaitUntil([&] { return user.Top() == status; }, 10s))
+    EXPECT_TRUE(DesktopUser::WaitUntil([&] { return user.Top() == status; }, kManagerLimit))
         << "the status window is on top; top " << Describe(user.Top());
     ClickNearBottomRight(main);
     Settle();

@@ -12,6 +12,7 @@
 #include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowManager.h"
+#include "support/DesktopUser.h"
 #include "support/LanguageScripts.h"
 #include "support/ManagedDisplay.h"
 #include "support/TypedKeys.h"
@@ -192,6 +193,21 @@ void RunFor(std::chrono::milliseconds time)
     while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Generous: the sanitizer build on a loaded two-core machine is slow.
+constexpr auto kManagerAnswerLimit = std::chrono::seconds(30);
+constexpr auto kRunOnDisplayLimit = std::chrono::seconds(180);
+
+// Lets the event loop run until the condition holds; false when the time ran out first.
+bool RunUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        RunFor(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 // On a 1366 x 768 screen the window, 960 high, must shrink; the frame the manager adds
 // after the window is shown is part of what has to fit.
 TEST_F(PreviewLayoutTest, UnderAWindowManagerTheFrameAsItIsDrawnFitsTheScreen)
@@ -200,29 +216,28 @@ TEST_F(PreviewLayoutTest, UnderAWindowManagerTheFrameAsItIsDrawnFitsTheScreen)
         const ManagedDisplay display(1366, 768);
         ASSERT_TRUE(display.Running()) << display.Error();
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        EXPECT_TRUE(display.RunOnDisplay(std::string(test->test_suite_name()) + "." + test->name(), std::chrono::seconds(60)))
+        EXPECT_TRUE(display.RunOnDisplay(std::string(test->test_suite_name()) + "." + test->name(), kRunOnDisplayLimit))
             << "the preview's frame left the screen; the run on the display tells more";
         return;
     }
-    const auto managerEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!AfxWindowManagerRuns() && std::chrono::steady_clock::now() < managerEnd) RunFor(std::chrono::milliseconds(50));
-    ASSERT_TRUE(AfxWindowManagerRuns());
+    // The display came up with its manager ready: the program sees it at once.
+    ASSERT_TRUE(AfxWindowManagerRuns()) << "the program sees no window manager on the managed display";
+    DesktopUser user;
+    ASSERT_TRUE(user.Ready()) << "no connection to the managed display";
     CPreviewView* preview = Open();
     ASSERT_NE(preview, nullptr);
     QWidget* widget = AfxWidgetFromHandle(preview->GetParentFrame()->GetSafeHwnd());
+    ASSERT_TRUE(RunUntil([&] { return user.Framed(widget->internalWinId()); }, kManagerAnswerLimit))
+        << "the manager drew no frame: the preview was not reparented into a frame with _NET_FRAME_EXTENTS";
     // The platform's own account of the frame, as the manager reported it.
     const QWindow* frame = widget->windowHandle();
     ASSERT_NE(frame, nullptr);
-    const auto framedEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (frame->frameMargins().isNull() && std::chrono::steady_clock::now() < framedEnd)
-        RunFor(std::chrono::milliseconds(50));
-    ASSERT_FALSE(frame->frameMargins().isNull()) << "the manager drew no frame";
+    ASSERT_TRUE(RunUntil([&] { return !frame->frameMargins().isNull(); }, kManagerAnswerLimit))
+        << "the program did not hear of the frame the manager drew";
     // The fit and the manager's answer to it: the frame as drawn fits and takes the screen's height.
     const QRect area = AfxAvailableScreenArea(*widget);
-    const auto fittedEnd = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    auto fitted = [&] { return area.contains(frame->frameGeometry()) && frame->frameGeometry().height() == area.height(); };
-    while (!fitted() && std::chrono::steady_clock::now() < fittedEnd)
-        RunFor(std::chrono::milliseconds(50));
+    RunUntil([&] { return area.contains(frame->frameGeometry()) && frame->frameGeometry().height() == area.height(); },
+             kManagerAnswerLimit);
     const QRect outer = frame->frameGeometry();
     EXPECT_TRUE(area.contains(outer)) << "frame " << Describe(outer) << " in " << Describe(area);
     EXPECT_EQ(outer.height(), area.height()) << "it takes the height the screen has";
