@@ -1,26 +1,17 @@
 #include "framework/ui/CFileDialog.h"
 #include "framework/ui/CDocument.h"
 #include "framework/ui/ScriptedUi.h"
-#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <string>
 
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(CFileDialog, FilterStringSplitsIntoNamesAndPatterns)
 {
@@ -82,30 +73,24 @@ TEST_F(CFileDialogRun, SaveAddsTheExtensionAndAsksBeforeReplacing)
     }
 }
 
-// A name that is a folder or a file the user may not write cannot be replaced: the save
-// says so at once instead of asking first, and the dialog takes no name. Root may write
-// every file, so the read-only file is tried by an ordinary user.
-TEST_F(CFileDialogRun, SaveOverAFolderOrAReadOnlyFileSaysTheErrorWithoutAsking)
+// A name that is a folder cannot be replaced: the save says so at once instead of asking
+// first, and the dialog takes no name. (A file the user may not write is refused by the
+// same check: CReplacingFileTest.)
+TEST_F(CFileDialogRun, SaveOverAFolderSaysTheErrorWithoutAsking)
 {
     fs::create_directory(folder / "reports.txt");
-    std::ofstream(folder / "locked.txt") << "old";
-    fs::permissions(folder / "locked.txt", fs::perms(0444));
-    fs::permissions(folder, fs::perms(0755));
-    // 0 when the save showed one error and no question, else the step that went wrong.
-    const auto refused = [this](const char* name) {
-        ScriptedUi ui;
-        CFileDialog dialog(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
-        ui.QueueModal([&](CWnd& dlg) { static_cast<CFileDialog&>(dlg).ChooseFile(Path(name)); });
-        ui.QueueAnswer(IDYES);
-        if (dialog.DoModal() != IDCANCEL || !dialog.GetPathName().IsEmpty()) return 1;
-        if (ui.MessageBoxes().size() != 1) return 2;
-        const MessageBoxRecord& box = ui.MessageBoxes()[0];
-        if (box.helpId != AFX_IDP_FAILED_ACCESS_WRITE || box.flags != MB_ICONEXCLAMATION) return 3;
-        return box.text.Find(Path(name)) >= 0 ? 0 : 4;
-    };
-    EXPECT_EQ(refused("reports.txt"), 0) << "a folder";
-    EXPECT_EQ(unprivileged::Run([&] { return refused("locked.txt"); }), 0) << "a read-only file";
-    EXPECT_EQ(ReadFile(folder / "locked.txt"), "old");
+    ScriptedUi ui;
+    CFileDialog dialog(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    ui.QueueModal([&](CWnd& dlg) { static_cast<CFileDialog&>(dlg).ChooseFile(Path("reports.txt")); });
+    ui.QueueAnswer(IDYES);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(dialog.GetPathName().IsEmpty());
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    const MessageBoxRecord& box = ui.MessageBoxes()[0];
+    EXPECT_EQ(box.helpId, AFX_IDP_FAILED_ACCESS_WRITE);
+    EXPECT_EQ(box.flags, UINT(MB_ICONEXCLAMATION));
+    EXPECT_NE(box.text.Find(Path("reports.txt")), -1) << box.text.c_str();
+    EXPECT_TRUE(fs::is_directory(folder / "reports.txt"));
 }
 
 // The default extension goes to a name without one; the parts come from the last path
