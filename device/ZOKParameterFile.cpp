@@ -23,15 +23,19 @@ void WriteZOKParameterFile(CFile& file, const CZOKParameters& parameters)
     file.Write(bytes.data(), UINT(bytes.size()));
 }
 
-void ReadZOKParameterFile(CFile& file, CZOKParameters& parameters)
+void ReadZOKParameterFile(CFile& file, CZOKParameters& parameters, ZOKParameterFileFault* fault)
 {
+    const auto refuse = [&](ZOKParameterFileFault found, int cause) {
+        if (fault) *fault = found;
+        AfxThrowFileException(cause, -1, file.GetFilePath());
+    };
+    if (fault) *fault = ZOKParameterFileFault::none;
     // One byte more than a record, to see a file that goes on.
     std::array<BYTE, kZOKParameterFileSize + 1> bytes{};
     const UINT read = file.Read(bytes.data(), UINT(bytes.size()));
-    if (read < kZOKParameterFileSize)
-        AfxThrowFileException(CFileException::endOfFile, -1, file.GetFilePath());
-    if (read > kZOKParameterFileSize || bytes[kScansAt] > kLargestStoredScans)
-        AfxThrowFileException(CFileException::genericException, -1, file.GetFilePath());
+    if (read < kZOKParameterFileSize) refuse(ZOKParameterFileFault::size, CFileException::endOfFile);
+    if (read > kZOKParameterFileSize) refuse(ZOKParameterFileFault::size, CFileException::genericException);
+    if (bytes[kScansAt] > kLargestStoredScans) refuse(ZOKParameterFileFault::scans, CFileException::genericException);
     bytes[kScansAt] = BYTE(bytes[kScansAt] + 1);
     parameters.SetData(bytes.data(), kZOKParameterFileSize);
 }

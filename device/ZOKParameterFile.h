@@ -11,7 +11,14 @@ constexpr unsigned kZOKParameterFileSize = 10;
 // Writes the record at the file's current position; the record itself is not changed.
 // A record with 0 scans is refused (genericException) before anything is written.
 void WriteZOKParameterFile(CFile& file, const CZOKParameters& parameters);
+// What keeps a file from being a parameter set.
+enum class ZOKParameterFileFault {
+    none,
+    size,  // it ends before the 10 bytes or goes on after them
+    scans, // its number of scans does not fit a byte
+};
+
 // Reads a record from the file's current position. A file that ends early (endOfFile),
 // holds more than the 10 bytes or a number of scans that does not fit a byte
-// (genericException) is refused and the record stays as it was.
-void ReadZOKParameterFile(CFile& file, CZOKParameters& parameters);
+// (genericException) is refused, its fault in *fault, and the record stays as it was.
+void ReadZOKParameterFile(CFile& file, CZOKParameters& parameters, ZOKParameterFileFault* fault = nullptr);

@@ -142,6 +142,17 @@ CString AskPath(BOOL open, CWnd* parent)
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
 }
 
+CString FileLengthText(CFile& file)
+{
+    CString text;
+    try {
+        text.Format("%llu", static_cast<unsigned long long>(file.GetLength()));
+    } catch (CException&) {
+        text = "?";
+    }
+    return text;
+}
+
 void ShowWithPath(UINT id, const CString& path, UINT flags)
 {
     CString message;
@@ -228,12 +239,24 @@ bool CZOKParameterDialog::ReadParameterFile(const CString& path, CZOKParameters&
         AfxReportSaveLoadError(path.c_str(), &error, FALSE, IDP_FILE_OPEN);
         return false;
     }
+    ZOKParameterFileFault fault = ZOKParameterFileFault::none;
     try {
-        ReadZOKParameterFile(file, parameters);
+        ReadZOKParameterFile(file, parameters, &fault);
         file.Close();
     } catch (CException& e) {
+        const CString length = FileLengthText(file);
         file.Abort();
-        AfxReportSaveLoadError(path.c_str(), &e, FALSE, IDP_FILE_OPEN);
+        if (fault == ZOKParameterFileFault::none) {
+            AfxReportSaveLoadError(path.c_str(), &e, FALSE, IDP_FILE_OPEN);
+            return false;
+        }
+        // A file of another kind: say what makes it no parameter set.
+        CString message;
+        if (fault == ZOKParameterFileFault::size)
+            AfxFormatString2(message, IDP_NOT_A_SET_SIZE, path.c_str(), length.c_str());
+        else
+            AfxFormatString1(message, IDP_NOT_A_SET_SCANS, path.c_str());
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;

@@ -30,6 +30,8 @@ public:
     static constexpr UINT IDP_SAVED = 439;
     static constexpr UINT IDP_FILE_OPEN = 445;
     static constexpr UINT IDP_FILE_WRITE = 446;
+    static constexpr UINT IDP_NOT_A_SET_SIZE = 486;
+    static constexpr UINT IDP_NOT_A_SET_SCANS = 487;
 
     explicit CZOKParameterDialog(CWnd* pParentWnd = nullptr);
 

@@ -70,6 +70,17 @@ std::string ResolvedTarget(const char* fileName)
     return error ? path.string() : resolved.string();
 }
 
+// Why an existing file cannot be replaced at all, as an errno value; 0 when it can.
+int RefusalOf(const std::string& target, const struct stat& existing)
+{
+    if (S_ISDIR(existing.st_mode))
+        return EISDIR;
+    // A file the user may not write stays, though its folder would let a rename replace it.
+    if (::access(target.c_str(), W_OK) != 0)
+        return errno;
+    return 0;
+}
+
 std::string DirectoryOf(const std::filesystem::path& path)
 {
     return path.has_parent_path() ? path.parent_path().string() : std::string(".");
@@ -292,6 +303,15 @@ CReplacingFile::SyncObserver CReplacingFile::SetSyncObserver(SyncObserver observ
     return std::exchange(s_observer, std::move(observer));
 }
 
+void CReplacingFile::ReportOpenFailure(int error, const std::string& named, CFileException* pError)
+{
+    if (pError == nullptr)
+        return;
+    pError->m_cause = OpenFailureCause(error, named);
+    pError->m_lOsError = error;
+    pError->m_strFileName = CString(named);
+}
+
 BOOL CReplacingFile::OpenReplacing(LPCTSTR lpszTarget, CFileException* pError)
 {
     Abort();
@@ -300,11 +320,21 @@ BOOL CReplacingFile::OpenReplacing(LPCTSTR lpszTarget, CFileException* pError)
     if (error == 0)
         return TRUE;
     Abort();
-    if (pError != nullptr) {
-        pError->m_cause = OpenFailureCause(error, named);
-        pError->m_lOsError = error;
-        pError->m_strFileName = CString(named);
-    }
+    ReportOpenFailure(error, named, pError);
+    return FALSE;
+}
+
+BOOL CReplacingFile::MayReplace(LPCTSTR lpszTarget, CFileException* pError)
+{
+    const std::string named = lpszTarget != nullptr ? lpszTarget : "";
+    const std::string target = ResolvedTarget(named.c_str());
+    struct stat existing {};
+    if (named.empty() || ::stat(target.c_str(), &existing) != 0)
+        return TRUE;
+    const int refusal = RefusalOf(target, existing);
+    if (refusal == 0)
+        return TRUE;
+    ReportOpenFailure(refusal, named, pError);
     return FALSE;
 }
 
@@ -317,11 +347,8 @@ int CReplacingFile::OpenFor(const std::string& named)
     struct stat existing {};
     if (::stat(m_target.c_str(), &existing) != 0)
         return ClaimTemporaryBeside(0666);
-    if (S_ISDIR(existing.st_mode))
-        return EISDIR;
-    // A file the user may not write stays, though its folder would let a rename replace it.
-    if (::access(m_target.c_str(), W_OK) != 0)
-        return errno;
+    if (const int refusal = RefusalOf(m_target, existing); refusal != 0)
+        return refusal;
     const int claimError = ClaimTemporaryBeside(0600);
     if (claimError != 0)
         return FolderRefused(claimError) ? OpenInPlace() : claimError;

@@ -38,6 +38,11 @@ public:
     // Creates the temporary file for the target, open for writing; FALSE with the cause
     // in *pError, named after the target. Errors of later writes name the target too.
     BOOL OpenReplacing(LPCTSTR lpszTarget, CFileException* pError = nullptr);
+    // Whether a file already at the target is one OpenReplacing could replace: FALSE for
+    // a folder or a file the user may not write, with the cause in *pError as
+    // OpenReplacing gives it. A target not there yet passes; its folder is tried only by
+    // the write.
+    static BOOL MayReplace(LPCTSTR lpszTarget, CFileException* pError = nullptr);
     // Syncs the written file, renames it over the target and syncs the folder. The file
     // stays open (now as the target) until Close. Throws CFileException; the temporary
     // file is then removed.
@@ -65,6 +70,7 @@ private:
     int TakeOverAttributes(const struct stat& existing);
     int OpenInPlace();
 
+    static void ReportOpenFailure(int error, const std::string& named, CFileException* pError);
     void RemoveTemporary();
     void CloseTarget();
     void CommitInPlace();

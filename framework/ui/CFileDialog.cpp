@@ -1,6 +1,8 @@
 #include "framework/ui/CFileDialog.h"
 
+#include "framework/core/CReplacingFile.h"
 #include "framework/core/Resources.h"
+#include "framework/ui/CDocument.h"
 #include "framework/ui/MessageBox.h"
 #include "framework/ui/ModalOwner.h"
 #include "framework/ui/ScriptedUi.h"
@@ -20,9 +22,6 @@
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 
 namespace {
-
-constexpr UINT AFX_IDS_OPENFILE = 61440;
-constexpr UINT AFX_IDS_SAVEFILE = 61441;
 
 QString ToQt(const CString& text) { return QString::fromUtf8(text.c_str()); }
 
@@ -156,6 +155,12 @@ BOOL AfxConfirmReplaceFile(const CString& path)
 {
     std::error_code error;
     if (!std::filesystem::exists(PathOf(path), error)) return TRUE;
+    // A folder or a file the user may not write would only be refused after a Yes.
+    CFileException refusal;
+    if (!CReplacingFile::MayReplace(path.c_str(), &refusal)) {
+        AfxReportSaveLoadError(path.c_str(), &refusal, TRUE, AFX_IDP_FAILED_ACCESS_WRITE);
+        return FALSE;
+    }
     CString prompt;
     AfxFormatStrings(prompt, "%1 already exists.\nDo you want to replace it?", std::array{path.c_str()}.data(), 1);
     return AfxMessageBox(prompt, MB_YESNO | MB_ICONEXCLAMATION) == IDYES ? TRUE : FALSE;

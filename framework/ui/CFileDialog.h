@@ -62,7 +62,8 @@ private:
 };
 
 // The question every save asks before it replaces a file: TRUE when nothing is at path
-// or the user agrees to replace it.
+// or the user agrees to replace it. A folder or a file the user may not write is not
+// asked about: the error the write would give is shown at once, and the answer is FALSE.
 BOOL AfxConfirmReplaceFile(const CString& path);
 
 // "name|patterns|...||" split into its pairs; an odd last name without patterns is left out.

@@ -7,12 +7,61 @@
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/WindowHandle.h"
 
+#include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 namespace {
+
+// Qt hides and shows a sub-window to maximise or restore it, with more state changes of
+// its own in between, and the focus it had inside lands on its first control (a bar's box
+// before the view): once the change is over, the focus goes back where it was.
+class FocusKeeper : public QObject {
+public:
+    explicit FocusKeeper(QMdiSubWindow* sub) : QObject(sub), m_sub(sub) { sub->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_sub && event->type() == QEvent::WindowStateChange && !m_focus) {
+            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            const Qt::WindowStates sizing = Qt::WindowMaximized | Qt::WindowMinimized;
+            if ((change->oldState() & sizing) != (m_sub->windowState() & sizing)) Remember();
+        }
+        return false;
+    }
+
+private:
+    // The window's focus widget: the focus while the window is active, else what it gets
+    // back when the window becomes active again.
+    QWidget* WindowFocus() const { return m_sub->window()->focusWidget(); }
+
+    void Remember()
+    {
+        QWidget* focus = WindowFocus();
+        if (focus == nullptr || !m_sub->isAncestorOf(focus)) return;
+        m_focus = focus;
+        QMetaObject::invokeMethod(this, &FocusKeeper::Restore, Qt::QueuedConnection);
+    }
+
+    // Only a focus the change moved within the sub-window goes back; one the program gave
+    // another window meanwhile stays there.
+    void Restore()
+    {
+        QWidget* focus = std::exchange(m_focus, nullptr);
+        QWidget* now = WindowFocus();
+        if (focus == nullptr || now == focus || (now != nullptr && !m_sub->isAncestorOf(now))) return;
+        if (m_sub->isAncestorOf(focus) && focus->isVisible() && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
+    }
+
+    QMdiSubWindow* m_sub;
+    QPointer<QWidget> m_focus;
+};
 
 // A child frame's widget sits in a sub-window of the MDI area, which draws its caption.
 const char* MdiChildClass()
@@ -25,6 +74,7 @@ const char* MdiChildClass()
             if (auto* area = qobject_cast<QMdiArea*>(parent)) {
                 QMdiSubWindow* sub = area->addSubWindow(widget);
                 sub->setAttribute(Qt::WA_DeleteOnClose, false);
+                new FocusKeeper(sub);
                 sub->setWindowTitle(QString::fromUtf8(cs.lpszName != nullptr ? cs.lpszName : ""));
                 const QSize size = area->viewport()->size();
                 sub->resize(cs.cx > 0 ? cs.cx : std::max(size.width() * 2 / 3, 200),

@@ -221,8 +221,9 @@ std::vector<HWND> ArrowStops(HWND control)
     return stops;
 }
 
-// The arrow keys move within the focused control's group, round its ends; an automatic
-// radio button they reach is chosen.
+// The arrow keys move within the focused control's group, round its ends. A radio button
+// they reach that is not chosen reports itself clicked: an automatic one chooses itself, a
+// manual one leaves the choice to its dialog's handler (which may ask first).
 void MoveInGroup(HWND control, bool forward)
 {
     const std::vector<HWND> stops = ArrowStops(control);
@@ -231,8 +232,7 @@ void MoveInGroup(HWND control, bool forward)
     const std::size_t index = std::size_t(at - stops.begin());
     HWND target = stops[(index + (forward ? 1 : stops.size() - 1)) % stops.size()];
     FocusAndSelect(target);
-    const bool autoRadio = (target->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON && IsRadioButton(target);
-    if (autoRadio && AfxIsLiveHandle(target) && !IsChecked(target)) ::SendMessage(target, BM_CLICK, 0, 0);
+    if (AfxIsLiveHandle(target) && IsRadioButton(target) && !IsChecked(target)) ::SendMessage(target, BM_CLICK, 0, 0);
 }
 
 // ------------------------------------------------------------------ access keys

@@ -1,5 +1,5 @@
 // The parameter-set file: ten bytes with the number of scans stored minus 1; a damaged
-// file is refused and leaves the record as it was.
+// file is refused, names what is wrong with it and leaves the record as it was.
 #include "device/ZOKParameterFile.h"
 #include "framework/core/CFile.h"
 #include "model/CZOKParameters.h"
@@ -68,16 +68,18 @@ TEST_F(ZOKParameterFileTest, StoredZeroScansReadsAsOne)
 
 TEST_F(ZOKParameterFileTest, DamagedFilesAreRefusedAndChangeNothing)
 {
+    using Fault = ZOKParameterFileFault;
     struct Case {
         const char* name;
         std::vector<BYTE> bytes;
         int cause;
+        Fault fault;
     };
     const Case cases[] = {
-        {"empty", {}, CFileException::endOfFile},
-        {"short", {1, 0, 0x90, 0x01, 1, 0, 1, 0, 0}, CFileException::endOfFile},
-        {"too long", {1, 0, 0x90, 0x01, 1, 0, 1, 0, 0, 0, 0}, CFileException::genericException},
-        {"scans beyond a byte", {1, 0, 0x90, 0x01, 1, 0, 0xFF, 0, 0, 0}, CFileException::genericException},
+        {"empty", {}, CFileException::endOfFile, Fault::size},
+        {"short", {1, 0, 0x90, 0x01, 1, 0, 1, 0, 0}, CFileException::endOfFile, Fault::size},
+        {"too long", {1, 0, 0x90, 0x01, 1, 0, 1, 0, 0, 0, 0}, CFileException::genericException, Fault::size},
+        {"scans beyond a byte", {1, 0, 0x90, 0x01, 1, 0, 0xFF, 0, 0, 0}, CFileException::genericException, Fault::scans},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,12 +88,14 @@ TEST_F(ZOKParameterFileTest, DamagedFilesAreRefusedAndChangeNothing)
         read.SetScaledValue(7);
         const std::vector<BYTE> before = Bytes(read);
         CFile file(path.c_str(), CFile::modeRead);
+        Fault fault = Fault::none;
         try {
-            ReadZOKParameterFile(file, read);
+            ReadZOKParameterFile(file, read, &fault);
             ADD_FAILURE() << "accepted";
         } catch (const CFileException& e) {
             EXPECT_EQ(e.m_cause, c.cause);
         }
+        EXPECT_EQ(fault, c.fault);
         EXPECT_EQ(Bytes(read), before);
     }
 }

@@ -9,6 +9,7 @@
 #include "device/ProcedureApplication.h"
 #include "dialogs/CZOKParameterDialog.h"
 #include "driver/orudrv.h"
+#include "framework/core/Resources.h"
 #include "framework/ui/CFileDialog.h"
 #include "framework/ui/CPrintDialog.h"
 #include "framework/ui/DialogDriver.h"
@@ -311,8 +312,8 @@ TEST_F(CZOKParameterDialogTest, SendingChecksTheDeviceKindBetweenLoginAndLogout)
     }
 }
 
-// A file that is not a parameter set is refused with the open prompt before any device
-// is contacted; a cancelled prompt contacts none either.
+// A file that is not a parameter set is refused before any device is contacted; a
+// cancelled prompt contacts none either.
 TEST_F(CZOKParameterDialogTest, BadFilesAndCancelledPromptsLeaveTheDeviceAlone)
 {
     const std::vector<std::string> contents = {std::string("\x01\x00\x90\x01\x01", 5),
@@ -343,6 +344,39 @@ TEST_F(CZOKParameterDialogTest, BadFilesAndCancelledPromptsLeaveTheDeviceAlone)
             EXPECT_TRUE(ui.MessageBoxes().empty());
             EXPECT_TRUE(application.texts.empty());
         }
+    }
+}
+
+// A file that is no parameter set is refused with what is wrong with it: its length, or
+// its number of scans.
+TEST_F(CZOKParameterDialogTest, AFileThatIsNoParameterSetSaysWhatIsWrongWithIt)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        UINT prompt;
+        const char* length;
+    } cases[] = {
+        {"longer than a set", std::string("\x01\x00\x90\x01\x01\x00\x01\x00\x00\x00\x00\x00", 12), Dlg::IDP_NOT_A_SET_SIZE, "12"},
+        {"shorter than a set", std::string("\x01\x00\x90\x01\x01", 5), Dlg::IDP_NOT_A_SET_SIZE, "5"},
+        {"empty", "", Dlg::IDP_NOT_A_SET_SIZE, "0"},
+        {"scans out of range", std::string("\x01\x00\x90\x01\x01\x00\xFF\x00\x00\x00", 10), Dlg::IDP_NOT_A_SET_SCANS, ""},
+    };
+    const fs::path path = directory / "other.par";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, c.bytes);
+        ui.ClearMessageBoxes();
+        Run([&](DialogDriver& driver) {
+            ChooseFile(path, true);
+            EXPECT_TRUE(driver.Click(Dlg::IDC_LOAD_FILE));
+        });
+        CString expected;
+        AfxFormatString2(expected, c.prompt, path.c_str(), c.length);
+        ASSERT_FALSE(expected.IsEmpty());
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        EXPECT_EQ(ui.MessageBoxes()[0].text, expected);
+        EXPECT_EQ(ui.MessageBoxes()[0].flags, UINT(MB_OK | MB_ICONEXCLAMATION));
     }
 }
 

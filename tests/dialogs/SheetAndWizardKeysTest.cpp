@@ -1,7 +1,8 @@
 // The program's sheets and wizards on the keyboard alone, with real key events: every
 // page of each sheet is reached with the page keys and with the tab strip, Return walks
-// each wizard from its first page to Finish, and Return on a page's focused push button
-// presses that button.
+// each wizard from its first page to Finish, Return on a page's focused push button
+// presses that button, and the arrows choose in the pages' manual radio groups, asking
+// where a click asks.
 #include "KVRConfigSample.h"
 #include "ShippedLanguage.h"
 #include "dialogs/CKVRConfigSheet.h"
@@ -12,6 +13,9 @@
 #include "dialogs/CTalisoSetupDialog.h"
 #include "dialogs/CZOKConfigSheet.h"
 #include "dialogs/CZOKConfigWizard.h"
+#include "dialogs/CKVRConfigWizardPage.h"
+#include "dialogs/CZOKConfigWizardPage.h"
+#include "framework/core/Resources.h"
 #include "framework/ui/CPropertySheet.h"
 #include "framework/ui/CPropertySheetTabs.h"
 #include "framework/ui/DialogDriver.h"
@@ -24,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace {
@@ -192,6 +197,176 @@ TEST_F(SheetAndWizardKeysTest, ReturnOnAPagesFocusedPushButtonPressesIt)
     wizard.m_strName = "Pair 3";
     EXPECT_NE(wizard.DoModal(), ID_WIZFINISH);
     EXPECT_TRUE(sizesShown);
+}
+
+// ------------------------------------------------------------------ manual radio groups
+
+using KVRVariantPage = CKVRConfigVariantPage;
+using ZOKVariantPage = CZOKConfigVariantPage;
+constexpr int kZOKSheetVariantPage = 4;
+constexpr int kKVRSheetVariantPage = 5;
+constexpr UINT kTypeAsked = 7;    // its variant change is asked
+constexpr UINT kTypeNotAsked = 4; // its variant changes at once
+
+// What a dialog handed back: its variant and its size option.
+struct Chosen {
+    int variant = 0;
+    int size = 0;
+};
+using PageScript = std::function<void(DialogDriver&)>;
+// Opens a dialog on a configuration of the type, variant 0 and size option off, runs the
+// script on its variant page and closes it with OK or Finish.
+using DialogRun = std::optional<Chosen> (*)(ScriptedUi&, UINT typeCode, const PageScript&);
+
+// A sheet's script: the script on the page, then OK.
+ScriptedUi::ModalScript OnSheetPage(int page, const PageScript& script)
+{
+    return [page, &script](CWnd& wnd) {
+        ASSERT_TRUE(static_cast<CPropertySheet&>(wnd).SetActivePage(page));
+        DialogDriver driver(wnd);
+        script(driver);
+        driver.Ok();
+    };
+}
+
+// A wizard's script: Next up to the page that shows the control, the script there, then
+// Next up to Finish.
+ScriptedUi::ModalScript OnWizardPage(int control, const PageScript& script)
+{
+    return [control, &script](CWnd& wnd) {
+        DialogDriver driver(wnd);
+        while (!driver.IsVisible(control) && driver.Next()) {}
+        ASSERT_TRUE(driver.IsVisible(control));
+        script(driver);
+        for (int page = 0; page < 16 && !driver.IsVisible(ID_WIZFINISH); ++page) ASSERT_TRUE(driver.Next());
+        EXPECT_TRUE(driver.Finish());
+    };
+}
+
+CZOKConfig ZOKConfigOfType(UINT typeCode)
+{
+    CZOKConfig config;
+    config.SetProtectiveName("PF");
+    config.SetWarningName("WF");
+    config.SetSensorType(CSensorType(typeCode, 0));
+    return config;
+}
+
+std::unique_ptr<CKVRConfig> KVRConfigOfType(UINT typeCode)
+{
+    auto config = CompleteKVRConfig();
+    config->SetSensorType(CSensorType(typeCode, 0));
+    config->SetDeviceBitV3(0);
+    return config;
+}
+
+std::optional<Chosen> ChosenIn(const CZOKConfig* result)
+{
+    if (!result) return std::nullopt;
+    return Chosen{result->GetSensorType().GetVariant(), 0};
+}
+
+std::optional<Chosen> ChosenIn(const CKVRConfig* result)
+{
+    if (!result) return std::nullopt;
+    return Chosen{result->GetSensorType().GetVariant(), result->GetDeviceBitV3()};
+}
+
+std::optional<Chosen> RunZOKSheet(ScriptedUi& ui, UINT typeCode, const PageScript& script)
+{
+    const CZOKConfig config = ZOKConfigOfType(typeCode);
+    ui.QueueModal(OnSheetPage(kZOKSheetVariantPage, script));
+    return ChosenIn(CZOKConfigSheet().Edit(&config).get());
+}
+
+std::optional<Chosen> RunZOKWizard(ScriptedUi& ui, UINT typeCode, const PageScript& script)
+{
+    const CZOKConfig config = ZOKConfigOfType(typeCode);
+    ui.QueueModal(OnWizardPage(ZOKVariantPage::IDC_VARIANT_0, script));
+    return ChosenIn(CEditZOKConfigWizard().Run(config).get());
+}
+
+std::optional<Chosen> RunKVRSheet(ScriptedUi& ui, UINT typeCode, const PageScript& script)
+{
+    const auto config = KVRConfigOfType(typeCode);
+    ui.QueueModal(OnSheetPage(kKVRSheetVariantPage, script));
+    return ChosenIn(CKVRConfigSheet().Edit(config.get()).get());
+}
+
+std::optional<Chosen> RunKVRWizard(ScriptedUi& ui, UINT typeCode, const PageScript& script)
+{
+    const auto config = KVRConfigOfType(typeCode);
+    ui.QueueModal(OnWizardPage(KVRVariantPage::IDC_VARIANT0, script));
+    return ChosenIn(CEditKVRConfigWizard().Run(*config).get());
+}
+
+// Down, as a key, from the chosen button of a manual radio group onto the other clicks
+// it through the page's own handler: where the page asks, Yes moves the dot and No keeps
+// it (the focus back on the old button); where it does not, the dot moves at once. OK or
+// Finish keeps what the page shows.
+TEST_F(SheetAndWizardKeysTest, DownInAManualRadioGroupChoosesThroughThePagesQuestion)
+{
+    struct Group {
+        const char* name;
+        int first;
+        int second;
+        int Chosen::*value;
+    };
+    const Group zokVariant{"ZOK variant", ZOKVariantPage::IDC_VARIANT_0, ZOKVariantPage::IDC_VARIANT_1, &Chosen::variant};
+    const Group kvrVariant{"KVR variant", KVRVariantPage::IDC_VARIANT0, KVRVariantPage::IDC_VARIANT1, &Chosen::variant};
+    const Group kvrSize{"KVR size option", KVRVariantPage::IDC_SIZE0, KVRVariantPage::IDC_SIZE1, &Chosen::size};
+    const struct {
+        const char* dialog;
+        DialogRun run;
+        const Group& group;
+        UINT typeCode;
+        UINT question; // 0: none
+        int answer;
+    } cases[] = {
+        {"ZOK sheet", RunZOKSheet, zokVariant, kTypeAsked, 467, IDYES},
+        {"ZOK sheet", RunZOKSheet, zokVariant, kTypeAsked, 467, IDNO},
+        {"ZOK sheet", RunZOKSheet, zokVariant, kTypeNotAsked, 0, 0},
+        {"ZOK wizard", RunZOKWizard, zokVariant, kTypeAsked, 467, IDYES},
+        {"ZOK wizard", RunZOKWizard, zokVariant, kTypeAsked, 467, IDNO},
+        {"ZOK wizard", RunZOKWizard, zokVariant, kTypeNotAsked, 0, 0},
+        {"KVR sheet", RunKVRSheet, kvrVariant, kTypeAsked, 467, IDYES},
+        {"KVR sheet", RunKVRSheet, kvrVariant, kTypeAsked, 467, IDNO},
+        {"KVR sheet", RunKVRSheet, kvrVariant, kTypeNotAsked, 0, 0},
+        {"KVR sheet", RunKVRSheet, kvrSize, kTypeNotAsked, 461, IDYES},
+        {"KVR sheet", RunKVRSheet, kvrSize, kTypeNotAsked, 461, IDNO},
+        {"KVR wizard", RunKVRWizard, kvrVariant, kTypeAsked, 467, IDYES},
+        {"KVR wizard", RunKVRWizard, kvrVariant, kTypeAsked, 467, IDNO},
+        {"KVR wizard", RunKVRWizard, kvrVariant, kTypeNotAsked, 0, 0},
+        {"KVR wizard", RunKVRWizard, kvrSize, kTypeNotAsked, 461, IDYES},
+        {"KVR wizard", RunKVRWizard, kvrSize, kTypeNotAsked, 461, IDNO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + ", " + c.group.name + ", type " + std::to_string(c.typeCode) +
+                     (c.answer == IDNO ? ", No" : ""));
+        ui.ClearMessageBoxes();
+        if (c.question) ui.QueueAnswer(c.answer);
+        const bool moves = c.answer != IDNO;
+        const int kept = moves ? c.group.second : c.group.first;
+        const auto chosen = c.run(ui, c.typeCode, [&](DialogDriver& driver) {
+            ASSERT_EQ(driver.Check(c.group.first), BST_CHECKED);
+            ASSERT_TRUE(driver.Focus(c.group.first));
+            TypeKey(Qt::Key_Down);
+            EXPECT_EQ(driver.FocusId(), kept);
+            EXPECT_EQ(driver.Check(c.group.second), moves ? BST_CHECKED : BST_UNCHECKED);
+            EXPECT_EQ(driver.Check(c.group.first), moves ? BST_UNCHECKED : BST_CHECKED);
+        });
+        EXPECT_EQ(ui.PendingAnswers(), 0u) << "the question was not asked";
+        if (c.question) {
+            CString text;
+            AfxFormatString1(text, c.question, "50 mm");
+            ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+            EXPECT_EQ(ui.MessageBoxes()[0].text, text);
+        } else {
+            EXPECT_TRUE(ui.MessageBoxes().empty());
+        }
+        ASSERT_TRUE(chosen.has_value()) << "the dialog handed nothing back";
+        EXPECT_EQ((*chosen).*c.group.value, moves ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -177,6 +177,33 @@ TEST_F(CReplacingFileTest, AFileTheUserMayNotWriteStays)
     EXPECT_EQ(Entries(), std::vector<fs::path>{"kept.kvr"});
 }
 
+// What a save may ask about before it writes: a file not there yet or one the user may
+// write passes; a folder and a file the user may not write are refused with the cause
+// OpenReplacing gives.
+TEST_F(CReplacingFileTest, MayReplaceRefusesWhatOpenReplacingWould)
+{
+    const fs::path writable = m_dir / "open.kvr";
+    const fs::path locked = m_dir / "locked.kvr";
+    std::ofstream(writable) << "old";
+    std::ofstream(locked) << "old";
+    fs::permissions(locked, fs::perms(0444));
+    fs::permissions(m_dir, fs::perms(0777));
+    EXPECT_TRUE(CReplacingFile::MayReplace((m_dir / "new.kvr").c_str()));
+    EXPECT_TRUE(CReplacingFile::MayReplace(writable.c_str()));
+    CFileException error;
+    EXPECT_FALSE(CReplacingFile::MayReplace(m_dir.c_str(), &error));
+    EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+    EXPECT_EQ(error.m_lOsError, EISDIR);
+    EXPECT_EQ(error.m_strFileName, CString(m_dir.c_str()));
+    // Root may write every file: the check runs as an ordinary user.
+    const int result = unprivileged::Run([&] {
+        CFileException refusal;
+        if (CReplacingFile::MayReplace(locked.c_str(), &refusal)) return 1;
+        return refusal.m_cause == CFileException::accessDenied && refusal.m_lOsError == EACCES ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0);
+}
+
 TEST_F(CReplacingFileTest, AnOpenFileKnowsWhetherItsPathStillNamesIt)
 {
     const fs::path target = m_dir / "run.prt";

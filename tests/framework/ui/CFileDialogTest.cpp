@@ -1,4 +1,5 @@
 #include "framework/ui/CFileDialog.h"
+#include "framework/ui/CDocument.h"
 #include "framework/ui/ScriptedUi.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,26 @@ TEST_F(CFileDialogRun, SaveAddsTheExtensionAndAsksBeforeReplacing)
             EXPECT_EQ(dialog.GetPathName(), "");
         }
     }
+}
+
+// A name that is a folder cannot be replaced: the save says so at once instead of asking
+// first, and the dialog takes no name. (A file the user may not write is refused by the
+// same check: CReplacingFileTest.)
+TEST_F(CFileDialogRun, SaveOverAFolderSaysTheErrorWithoutAsking)
+{
+    fs::create_directory(folder / "reports.txt");
+    ScriptedUi ui;
+    CFileDialog dialog(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    ui.QueueModal([&](CWnd& dlg) { static_cast<CFileDialog&>(dlg).ChooseFile(Path("reports.txt")); });
+    ui.QueueAnswer(IDYES);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(dialog.GetPathName().IsEmpty());
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    const MessageBoxRecord& box = ui.MessageBoxes()[0];
+    EXPECT_EQ(box.helpId, AFX_IDP_FAILED_ACCESS_WRITE);
+    EXPECT_EQ(box.flags, UINT(MB_ICONEXCLAMATION));
+    EXPECT_NE(box.text.Find(Path("reports.txt")), -1) << box.text.c_str();
+    EXPECT_TRUE(fs::is_directory(folder / "reports.txt"));
 }
 
 // The default extension goes to a name without one; the parts come from the last path

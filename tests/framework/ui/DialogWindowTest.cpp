@@ -292,6 +292,45 @@ TEST_F(DialogWindowTest, ArrowsMoveWithinTheRadioGroupRoundItsEndsAndChoose)
     });
 }
 
+// Manual radio buttons: the arrows report the button they reach clicked, unless it is the
+// chosen one, and leave the choice to the dialog, which here makes none.
+TEST_F(DialogWindowTest, ArrowsOntoAManualRadioButtonReportItClickedAndChooseNothing)
+{
+    class ManualRadioDialog : public CDialog {
+    public:
+        ManualRadioDialog() : CDialog(IDD_EXCHANGE) {}
+        std::vector<int> clicked;
+
+    protected:
+        BOOL OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            for (int id : {IDC_MODE_A, IDC_MODE_B, IDC_MODE_C}) SendDlgItemMessage(id, BM_SETSTYLE, BS_RADIOBUTTON);
+            CheckRadioButton(IDC_MODE_A, IDC_MODE_C, IDC_MODE_B);
+            return TRUE;
+        }
+        BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+        {
+            if (HIWORD(wParam) == BN_CLICKED) clicked.push_back(LOWORD(wParam));
+            return CDialog::OnCommand(wParam, lParam);
+        }
+    };
+    ScriptedUi ui;
+    ManualRadioDialog dialog;
+    ui.QueueModal([&](CWnd&) {
+        DialogDriver driver(dialog);
+        ASSERT_TRUE(driver.Focus(IDC_MODE_B));
+        dialog.clicked.clear();
+        for (const int key : {Qt::Key_Down, Qt::Key_Up}) typedkeys::TypeKey(key);
+        EXPECT_EQ(dialog.clicked, std::vector<int>{IDC_MODE_C}) << "the chosen button is not clicked again";
+        EXPECT_EQ(driver.FocusId(), IDC_MODE_B);
+        for (int id : {IDC_MODE_A, IDC_MODE_B, IDC_MODE_C})
+            EXPECT_EQ(driver.Check(id), id == IDC_MODE_B ? BST_CHECKED : BST_UNCHECKED) << id;
+        driver.Cancel();
+    });
+    dialog.DoModal();
+}
+
 // The focus a window opens with on a radio group is the focus Tab gives: Down chooses the
 // group's next button and the focus stays in the group, in a dialog as on a sheet's page
 // and a wizard's.

@@ -4,6 +4,7 @@
 #include "DocViewTestSupport.h"
 
 #include "framework/gdi/CGdiObject.h"
+#include "framework/ui/CEdit.h"
 #include "framework/ui/CStatusBar.h"
 #include "framework/ui/CToolBar.h"
 #include "framework/ui/MessageBox.h"
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -523,6 +525,41 @@ TEST_F(FrameWndTest, WindowMenuListsTheOpenChildrenAndActivatesTheChosenOne)
     EXPECT_EQ(subs[0]->geometry().right() + 1, subs[1]->geometry().left());
     EXPECT_EQ(subs[1]->geometry().right() + 1, width);
     EXPECT_EQ(subs[0]->height(), area->viewport()->height());
+}
+
+// Maximising a child window, restoring it and the Window menu's arrangements (which
+// restore a maximised window first) leave the focus where it was, also when another
+// control comes before it in the window.
+TEST_F(FrameWndTest, ChildWindowStateChangesLeaveTheFocusInTheView)
+{
+    CDocument* doc = alpha->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    CView* view = ViewOf(doc);
+    CMDIChildWnd* frame = static_cast<CMDIChildWnd*>(view->GetParentFrame());
+    CEdit first;
+    ASSERT_TRUE(first.Create("EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 80, 20), frame, 1));
+    QWidget::setTabOrder(AfxWidgetFromHandle(first.m_hWnd), AfxWidgetFromHandle(view->m_hWnd));
+    mainFrame->MDIMaximize(frame);
+    Pump();
+    view->SetFocus();
+    ASSERT_EQ(::GetFocus(), view->m_hWnd);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"tiled from maximised", [&] { mainFrame->SendMessage(WM_COMMAND, ID_WINDOW_TILE_VERT); }},
+        {"maximised", [&] { mainFrame->MDIMaximize(frame); }},
+        {"cascaded from maximised", [&] { mainFrame->SendMessage(WM_COMMAND, ID_WINDOW_CASCADE); }},
+        {"maximised again", [&] { mainFrame->MDIMaximize(frame); }},
+        {"restored", [&] { mainFrame->MDIRestore(frame); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Pump();
+        EXPECT_EQ(::GetFocus(), view->m_hWnd);
+        view->SetFocus();
+    }
 }
 
 // A window opened while a message box is up, or right after it closes, stays in front
