@@ -1,5 +1,6 @@
 #include "support/DesktopUser.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -201,4 +202,13 @@ std::string DesktopUser::Property(WindowId window, const char* property, unsigne
     if (data != nullptr)
         XFree(data);
     return text;
+}
+
+std::optional<bool> DesktopUser::IndicatorOn(const char* name)
+{
+    const Atom indicator = XInternAtom(m_display, name, True);
+    Bool on = False;
+    if (indicator == None || !XkbGetNamedIndicator(m_display, indicator, nullptr, &on, nullptr, nullptr))
+        return std::nullopt;
+    return on != False;
 }
