@@ -1,5 +1,6 @@
 // Virtual-key codes of Qt keys and the key state the program polls.
 #include "framework/core/NeverDestroyed.h"
+#include "framework/ui/CWinApp.h"
 #include "framework/ui/CWnd.h"
 #include "framework/ui/DisplayKeyboard.h"
 #include "framework/ui/WindowHandle.h"
@@ -151,7 +152,7 @@ protected:
         else if (KeyboardLeaves(watched, type))
             Keyboard().down.clear();
         else if (type == QEvent::WindowActivate)
-            TakeModifiersFromTheDisplay();
+            TakeTheKeyboardBack();
         return QObject::eventFilter(watched, event);
     }
 
@@ -175,11 +176,14 @@ private:
         }
     }
 
-    // The keyboard comes back: what was released meanwhile went elsewhere.
-    static void TakeModifiersFromTheDisplay()
+    // The keyboard comes back: what was released meanwhile went elsewhere, and a lock
+    // toggled meanwhile was toggled elsewhere. The idle update asks the display for the
+    // locks' indicators at once, not at the next key or click.
+    static void TakeTheKeyboardBack()
     {
         if (const std::optional<Qt::KeyboardModifiers> held = AfxDisplayModifiers())
             Keyboard().modifiers = *held;
+        AfxRequestIdleProcessing();
     }
 };
 

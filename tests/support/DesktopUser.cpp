@@ -1,5 +1,6 @@
 #include "support/DesktopUser.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -307,4 +308,13 @@ DesktopUser::WindowId DesktopUser::Parent(WindowId window)
     if (children != nullptr)
         XFree(children);
     return parent;
+}
+
+std::optional<bool> DesktopUser::IndicatorOn(const char* name)
+{
+    const Atom indicator = XInternAtom(m_display, name, True);
+    Bool on = False;
+    if (indicator == None || !XkbGetNamedIndicator(m_display, indicator, nullptr, &on, nullptr, nullptr))
+        return std::nullopt;
+    return on != False;
 }

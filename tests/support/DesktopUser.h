@@ -93,4 +93,9 @@ private:
     WindowId m_root = 0;
     WindowId m_marker = 0;
     WindowId m_other = 0;
+
+public:
+    // Whether the display's lock indicator so named ("Caps Lock", "Num Lock") is on;
+    // nullopt when its keyboard has none of that name.
+    std::optional<bool> IndicatorOn(const char* name);
 };

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,8 +19,12 @@
 #include <string>
 #include <vector>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -402,6 +407,78 @@ TEST_F(CReplacingFileTest, AnOverwriteStoppedPartWayLeavesTheFileAsItWas)
     for (const auto& entry : fs::directory_iterator(shared))
         entries.push_back(entry.path().filename());
     EXPECT_EQ(entries, std::vector<fs::path>{"Taliso.INI"});
+}
+
+// From now on the calling process gets the error for every call of the system function
+// numbered so, as a disk that answers it so would give it; false when the system would
+// not take the filter. For a child process of the test only.
+namespace {
+bool AnswerSystemCall(long number, int error)
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(number), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (__u32(error) & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+} // namespace
+
+// A write in place that fails after the file was lengthened gives it back its old length,
+// not only its old bytes. A content longer than the old is reserved first: on a disk that
+// cannot reserve (it answers fallocate with "not supported"), the C library reserves by
+// writing a byte into each block, which lengthens the file block by block until a size
+// limit stops it; on a disk that fails the write-back (the sync answers EIO), the whole
+// longer content was written before the failure.
+TEST_F(CReplacingFileTest, AFailureAfterTheFileWasLengthenedLeavesTheFileAsItWas)
+{
+    constexpr std::size_t kNewLength = 3 * 4096;
+    // Above the old length and the block after it, below the new length.
+    constexpr rlim_t kFileSizeLimit = 10000;
+    const fs::path shared = m_dir / "shared";
+    const fs::path target = shared / "Taliso.INI";
+    const std::string old = MakeSharedFile(shared);
+    ASSERT_LT(old.size(), 8192u);
+    fs::permissions(m_dir, fs::perms(0755));
+
+    struct Case {
+        const char* what;
+        long call;
+        int answer;
+        bool limited; // by kFileSizeLimit
+        int error;    // that the commit reports
+    };
+    for (const Case& c : {Case{"a disk that cannot reserve, the reservation stopped by a size limit", SYS_fallocate,
+                               EOPNOTSUPP, true, EFBIG},
+                          Case{"a disk that fails the write-back", SYS_fsync, EIO, false, EIO}}) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(target, std::ios::binary | std::ios::trunc) << old;
+        // 0 failed as expected, named after the target; else what went wrong.
+        const int result = unprivileged::Run([&] {
+            CReplacingFile file;
+            if (!file.OpenReplacing(target.c_str()) || !file.IsWritingInPlace())
+                return 10;
+            Write(file, std::string(kNewLength, 'n'));
+            std::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {kFileSizeLimit, kFileSizeLimit};
+            if ((c.limited && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) || !AnswerSystemCall(c.call, c.answer))
+                return 11;
+            try {
+                file.Commit();
+            } catch (const CFileException& error) {
+                return error.m_lOsError == c.error && error.m_strFileName == CString(target.c_str()) ? 0 : 12;
+            }
+            return 13;
+        });
+        EXPECT_EQ(result, 0);
+        const std::string now = Read(target);
+        EXPECT_EQ(now.size(), old.size()) << "the file's length";
+        EXPECT_TRUE(now.substr(0, old.size()) == old) << "the file's old bytes";
+    }
+    fs::permissions(shared, fs::perms(0755));
 }
 
 // The new file gets the group of the one it replaces (a group the user is in), not the

@@ -80,10 +80,15 @@ protected:
         ASSERT_TRUE(mainWnd.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
         ASSERT_TRUE(pane.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 50, 20), &mainWnd, 59));
         app.m_pMainWnd = &mainWnd;
-        // Idle steps requested by earlier tests run before this test counts.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        // Idle steps requested by earlier tests and by the window's activation (the keyboard
+        // coming to it asks for one) run before this test counts: once the window is active,
+        // a step asked for now ends the last run of them.
+        PumpUntil([&] { return AfxWidgetFromHandle(mainWnd.m_hWnd)->isActiveWindow(); });
         app.idleCounts.clear();
+        AfxRequestIdleProcessing();
+        PumpUntil([&] { return !app.idleCounts.empty() && app.idleCounts.back() == 1; });
+        app.idleCounts.clear();
+        pane.updates = 0;
     }
 
     RecordingApp app;
