@@ -5,6 +5,11 @@
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/DialogWindow.h"
 #include "framework/ui/MessageBox.h"
+#include "framework/ui/OwnedWindow.h"
+#include "framework/ui/WindowHandle.h"
+
+#include <QApplication>
+#include <QWidget>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -30,6 +35,19 @@ public:
 private:
     CWnd& m_dialog;
 };
+
+// The window a modal dialog belongs to: its parent (the main window without one), or the
+// modal window of ours in front of it that blocks it, as for every modal window.
+CWnd* ModalParent(CWnd* parent)
+{
+    if (parent == nullptr) parent = AfxGetMainWnd();
+    QWidget* widget = parent != nullptr ? AfxWidgetFromHandle(parent->GetSafeHwnd()) : nullptr;
+    QWidget* window = widget != nullptr ? widget->window() : nullptr;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* front = window != nullptr ? AfxFrontWindowFor(window) : modal != nullptr && modal->isVisible() ? modal : nullptr;
+    HWND hWndFront = front != window ? AfxHandleFromWidget(front) : nullptr;
+    return hWndFront != nullptr ? CWnd::FromHandle(hWndFront) : parent;
+}
 
 } // namespace
 
@@ -97,7 +115,7 @@ BOOL CDialog::InitModalIndirect(const DialogTemplate* pTemplate, CWnd* pParentWn
 
 INT_PTR CDialog::DoModal()
 {
-    CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    CWnd* parent = ModalParent(m_pParentWnd);
     ModalWindowGuard guard(*this);
     if (!CreateAndInit(parent, false)) return -1;
     return AfxRunModalDialog(m_hWnd, *this, m_nIDTemplate);

@@ -22,6 +22,8 @@ public:
     // Modal: a template given directly instead of by id (DoModal then uses it).
     BOOL InitModalIndirect(const DialogTemplate* pTemplate, CWnd* pParentWnd = nullptr);
     // Runs the dialog until EndDialog and returns its result; -1 when it cannot be made.
+    // It belongs to its parent (the main window without one), or to the modal window in
+    // front of that parent which blocks it.
     virtual INT_PTR DoModal();
     void EndDialog(int nResult);
 

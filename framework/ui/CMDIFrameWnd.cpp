@@ -481,7 +481,8 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 }
 
 // The active document's keys hold wherever the focus is in this window, in the frame
-// itself too (a modal window or a print job may have left it there).
+// itself too (a modal window or a finished print job may have left it there). While a
+// job has the frame disabled, no key reaches this far.
 BOOL CMDIFrameWnd::TranslateActiveChildKey(MSG& msg)
 {
     CMDIChildWnd* active = MDIGetActive();

@@ -370,7 +370,8 @@ void CToolBar::DrawButton(CDC& dc, const Button& button, const CRect& rect)
         dc.FillSolidRect(x + 1, rect.top + 2, 1, rect.Height() - 4, kBarHighlightColor);
         return;
     }
-    const bool disabled = (button.nStyle & TBBS_DISABLED) != 0;
+    const CWnd* frame = GetTopLevelParent();
+    const bool disabled = (button.nStyle & TBBS_DISABLED) != 0 || (frame != nullptr && !frame->IsWindowEnabled());
     const bool sunken = (button.nStyle & (TBBS_PRESSED | TBBS_CHECKED | TBBS_INDETERMINATE)) != 0;
     const bool hovered = &button == &m_buttons[std::size_t(std::max(m_nHover, 0))] && m_nHover >= 0;
     if (button.nStyle & (TBBS_CHECKED | TBBS_INDETERMINATE))
@@ -383,6 +384,11 @@ void CToolBar::DrawButton(CDC& dc, const Button& button, const CRect& rect)
     const CPoint at(rect.left + (rect.Width() - m_sizeImage.cx) / 2 + offset,
                     rect.top + (rect.Height() - m_sizeImage.cy) / 2 + offset);
     DrawImage(dc, button.iImage, disabled, at);
+}
+
+void CToolBar::OnEnable(BOOL)
+{
+    Invalidate(FALSE);
 }
 
 void CToolBar::OnPaint()

@@ -92,6 +92,8 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnCancelMode() override;
+    // The buttons look as usable as they are: all greyed while the frame is disabled.
+    void OnEnable(BOOL bEnable) override;
 
     std::vector<Button> m_buttons;
     CBitmap m_bitmap;         // the images with their grey turned into the face colour

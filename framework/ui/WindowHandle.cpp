@@ -157,6 +157,25 @@ bool IsInputMessage(UINT message)
     return (message >= WM_KEYDOWN && message <= WM_SYSCHAR) || (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK);
 }
 
+// The user's keys, clicks and wheel turns, which a disabled window does not take.
+bool IsUserInputEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The window under the pointer's WM_SETCURSOR, whose widget SetCursor changes.
 QPointer<WindowHandle> g_cursorTarget;
 QPointer<WindowHandle> g_capture;
@@ -649,6 +668,12 @@ bool WindowHandle::TranslateKey(QKeyEvent* event)
 
 bool WindowHandle::TranslateEvent(QWidget* source, QEvent* event)
 {
+    // A disabled window (or one inside a disabled window, as everything in a print job's
+    // parent is) takes no input, as on a desktop: no message reaches its procedure, its
+    // pre-translation (accelerators) or its commands. Qt drops the event, or hands a click
+    // on a disabled control to its enabled parent.
+    if (IsUserInputEvent(event->type()) && !widget->isEnabled())
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -693,7 +718,7 @@ bool WindowHandle::TranslateEvent(QWidget* source, QEvent* event)
         return false;
     case QEvent::EnabledChange:
         if (source == widget)
-            Send(WM_ENABLE, widget->isEnabled() ? TRUE : FALSE, 0);
+            TranslateEnabledChange();
         return false;
     case QEvent::FocusIn:
         if (source == widget)
@@ -712,15 +737,47 @@ bool WindowHandle::TranslateEvent(QWidget* source, QEvent* event)
     }
     case QEvent::Close:
         if (source == widget) {
-            // The window decides: the default processing of WM_CLOSE destroys it.
-            event->ignore();
-            SendFromQt(WM_CLOSE, 0, 0);
+            TranslateClose(event);
             return true;
         }
         return false;
     default:
         return false;
     }
+}
+
+void WindowHandle::TranslateClose(QEvent* event)
+{
+    // The window decides: the default processing of WM_CLOSE destroys it.
+    event->ignore();
+    // Closing a disabled window would pull it from under the work that disabled it (a
+    // print job printing its view); the user's close is not lost, only delayed.
+    if (!widget->isEnabled()) {
+        closeHeld = true;
+        return;
+    }
+    SendFromQt(WM_CLOSE, 0, 0);
+}
+
+bool WindowHandle::TakesPostedMessage(UINT message)
+{
+    if (!widget || widget->isEnabled())
+        return true;
+    if (message == WM_CLOSE)
+        closeHeld = true;
+    return message != WM_CLOSE && !IsInputMessage(message);
+}
+
+void WindowHandle::TranslateEnabledChange()
+{
+    const bool enabled = widget->isEnabled();
+    QPointer<WindowHandle> guard(this);
+    Send(WM_ENABLE, enabled ? TRUE : FALSE, 0);
+    if (!guard || destroyed || !enabled || !closeHeld)
+        return;
+    closeHeld = false;
+    // Posted: the one who enables the window finishes first (a print job its clean-up).
+    Post(WM_CLOSE, 0, 0);
 }
 
 void WindowHandle::SendSetCursor(UINT mouseMessage)
@@ -735,7 +792,7 @@ bool WindowHandle::event(QEvent* event)
 {
     if (event->type() == PostedMessageEventType()) {
         auto* posted = static_cast<PostedMessageEvent*>(event);
-        if (!destroyed && !destroying) {
+        if (!destroyed && !destroying && TakesPostedMessage(posted->message)) {
             AfxMessageFrame frame;
             frame.hWnd = this;
             frame.msg = MSG{this, posted->message, posted->wParam, posted->lParam, 0, {}};

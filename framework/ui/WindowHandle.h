@@ -71,6 +71,9 @@ public:
     bool destroying = false; // inside DestroyWindow: no new messages from Qt
     bool destroyed = false;  // IsWindow is FALSE from here on
     bool selfPainted = false; // paints through WM_ERASEBKGND and WM_PAINT into the back buffer
+    // The window system asked to close the window while it was disabled (a print job's
+    // parent): the close is carried out once the window is enabled again.
+    bool closeHeld = false;
 
     // Painting state of a self-painted window, in client coordinates.
     QImage backBuffer;
@@ -148,6 +151,10 @@ public:
 
 private:
     bool TranslateEvent(QWidget* source, QEvent* event);
+    void TranslateClose(QEvent* event);
+    void TranslateEnabledChange();
+    // A disabled window takes no posted input, and keeps a posted close until enabled.
+    bool TakesPostedMessage(UINT message);
     bool TranslateMouse(QWidget* source, QMouseEvent* event);
     bool TranslateKey(QKeyEvent* event);
     void SendSetCursor(UINT mouseMessage);

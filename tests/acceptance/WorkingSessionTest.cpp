@@ -13,6 +13,7 @@
 #include "app/CKVRDoc.h"
 #include "app/CTalisoApp.h"
 #include "app/CTalisoMDIChildWnd.h"
+#include "app/CTalisoMDIFrameWnd.h"
 #include "app/settings/CTalisoSetup.h"
 #include "app/CZOKDoc.h"
 #include "app/DeviceDocCommands.h"
@@ -25,6 +26,7 @@
 #include "framework/ui/CPreviewView.h"
 #include "framework/ui/CPrintDialog.h"
 #include "framework/ui/CPropertySheet.h"
+#include "framework/ui/CToolBar.h"
 #include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowHandle.h"
@@ -34,10 +36,15 @@
 #include "model/CShelter.h"
 #include "tools/DeviceEmulator.h"
 #include "tools/SimulatorAnswerer.h"
+#include "support/ProcessStateReset.h"
 #include "support/TypedKeys.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -1042,6 +1049,170 @@ TEST_F(ModePromptClose, MainWindowThenDocumentWindowEndsTheProgramAfterTheTick)
 TEST_F(ModePromptClose, DocumentWindowThenMainWindowEndsTheProgramAfterTheTick)
 {
     CloseDuringThePrompt({Window::Document, Window::Main});
+}
+
+// What the user does to the main window while a report prints to a PDF file: it is
+// disabled, so it takes nothing of it (no close, no keys, no tool bar); the program goes
+// on, the PDF file gets every copy, and the main window's close, held, is carried out
+// once the job is over.
+class InputDuringAPrintJob : public WorkingSession {
+protected:
+    static constexpr int kCopies = 20;
+
+    enum class Road { FilePrint, ConfigurationPreview };
+
+    int pagesOfOne = 0;
+
+    QWidget* MainWidget() const { return AfxWidgetFromHandle(MainWindow()->GetSafeHwnd()); }
+
+    // Keys and clicks reach the main window as the window system delivers them.
+    void TypeToTheMainWindow(int key, Qt::KeyboardModifiers modifiers) const
+    {
+        QWindow* window = MainWidget()->windowHandle();
+        typedkeys::WithModifiersHeld(
+            modifiers,
+            [window](QEvent::Type type, int k, Qt::KeyboardModifiers held, const QString& text) {
+                QKeyEvent event(type, k, held, text);
+                QCoreApplication::sendEvent(window, &event);
+            },
+            key, QString());
+    }
+
+    void ClickTheToolBar(UINT command) const
+    {
+        auto* frame = dynamic_cast<CTalisoMDIFrameWnd*>(MainWindow());
+        CToolBar& bar = frame->GetToolBar();
+        CRect rect;
+        bar.GetItemRect(bar.CommandToIndex(command), &rect);
+        QWidget* barWidget = AfxWidgetFromHandle(bar.GetSafeHwnd());
+        const QPoint at = barWidget->mapTo(MainWidget(), QPoint(rect.CenterPoint().x, rect.CenterPoint().y));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(at), QPointF(MainWidget()->mapToGlobal(at)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(MainWidget()->windowHandle(), &event);
+        }
+    }
+
+    void SetUp() override
+    {
+        WorkingSession::SetUp();
+        StartSimulated(kFamilyKVR);
+        if (HasFatalFailure()) return;
+        // The pages of one copy, for the whole file's count.
+        const fs::path single = folder / "documents" / "single.pdf";
+        ASSERT_TRUE(PrintWhile(Road::FilePrint, single, nullptr, 1));
+        pagesOfOne = PdfToolsAvailable() ? PdfPageCount(single.string()) : 0;
+        ASSERT_TRUE(!PdfToolsAvailable() || pagesOfOne >= 1);
+    }
+
+    // The program again after its main window closed.
+    void Restart()
+    {
+        CloseProgram();
+        ForgetQuitRequest();
+        app = std::make_unique<CTalisoApp>();
+        app->SetModulePath((ProgramFolder() / "Taliso").c_str());
+        StartSimulated(kFamilyKVR);
+    }
+
+    void ExpectEveryCopy(const fs::path& pdf) const
+    {
+        if (PdfToolsAvailable()) {
+            EXPECT_EQ(PdfPageCount(pdf.string()), kCopies * pagesOfOne) << "every copy in the file";
+        }
+    }
+
+    // Prints the report to the file, 'copies' times, by the road; 'during' runs once from
+    // inside the job's own loop, as the window system's events reach it. False when the
+    // job ended before it ran.
+    bool PrintWhile(Road road, const fs::path& pdf, const std::function<void()>& during, int copies = kCopies)
+    {
+        ui.QueueModal([&pdf, copies](CWnd& dialog) {
+            DialogDriver driver(dialog);
+            driver.SetText(CPrintDialog::IDC_FILE, pdf.c_str());
+            driver.SetText(CPrintDialog::IDC_COPIES, std::to_string(copies).c_str());
+            driver.Click(IDOK);
+        });
+        bool ran = false;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            // The job has begun once it disabled the main window.
+            if (MainWindow() == nullptr || MainWindow()->IsWindowEnabled()) return;
+            watch.stop();
+            ran = true;
+            if (during) during();
+        });
+        watch.start();
+        if (road == Road::FilePrint) {
+            Command(ID_FILE_PRINT);
+        } else {
+            CCommonView* view = View();
+            Command(ID_PRINT_CONFIG_PREVIEW);
+            CPreviewView* preview = CPreviewView::FindPreviewOf(view);
+            if (preview == nullptr) return false;
+            preview->GetParentFrame()->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PRINT);
+            RunPosted();
+        }
+        watch.stop();
+        return ran;
+    }
+};
+
+TEST_F(InputDuringAPrintJob, KeysAndClicksOnTheMainWindowDoNothing)
+{
+    struct Case {
+        const char* what;
+        Road road;
+        std::function<void()> during;
+    };
+    const Case cases[] = {
+        {"Ctrl+F4", Road::FilePrint, [this] { TypeToTheMainWindow(Qt::Key_F4, Qt::ControlModifier); }},
+        {"Ctrl+P", Road::FilePrint, [this] { TypeToTheMainWindow(Qt::Key_P, Qt::ControlModifier); }},
+        {"Ctrl+F4 from the configuration preview", Road::ConfigurationPreview,
+         [this] { TypeToTheMainWindow(Qt::Key_F4, Qt::ControlModifier); }},
+        {"the tool bar's Print", Road::FilePrint, [this] { ClickTheToolBar(ID_FILE_PRINT); }},
+        {"the tool bar's About", Road::FilePrint, [this] { ClickTheToolBar(ID_APP_ABOUT); }},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.ClearMessageBoxes();
+        const std::size_t modals = ui.ModalRuns().size();
+        const fs::path pdf = folder / "documents" / ("copies" + std::to_string(index++) + ".pdf");
+        ASSERT_TRUE(PrintWhile(c.road, pdf, c.during)) << "acted while the job printed";
+        RunPosted();
+        EXPECT_EQ(ui.ModalRuns().size(), modals + 1) << "the print dialog, nothing more";
+        EXPECT_TRUE(ui.MessageBoxes().empty());
+        ASSERT_NE(Document(), nullptr) << "the document window stays";
+        ExpectEveryCopy(pdf);
+    }
+    // The program ends as always.
+    ui.QueueAnswer(IDNO);
+    Command(ID_APP_EXIT);
+    EXPECT_EQ(MainWindow(), nullptr);
+}
+
+TEST_F(InputDuringAPrintJob, TheMainWindowsCloseIsCarriedOutAfterTheJob)
+{
+    for (const Road road : {Road::FilePrint, Road::ConfigurationPreview}) {
+        SCOPED_TRACE(road == Road::FilePrint ? "File > Print" : "the configuration preview's Print");
+        if (MainWindow() == nullptr) Restart();
+        if (HasFatalFailure()) return;
+        ui.ClearMessageBoxes();
+        const fs::path pdf = folder / "documents" / (road == Road::FilePrint ? "closed.pdf" : "closed2.pdf");
+        ui.QueueAnswer(IDNO); // when asked to save
+        std::size_t boxesDuringTheJob = 1;
+        ASSERT_TRUE(PrintWhile(road, pdf, [&] {
+            MainWidget()->windowHandle()->close();
+            boxesDuringTheJob = ui.MessageBoxes().size();
+        })) << "closed while the job printed";
+        EXPECT_EQ(boxesDuringTheJob, 0u) << "nothing asked while printing";
+        RunPosted();
+        EXPECT_EQ(BoxIds(ui), std::vector<UINT>{AFX_IDP_ASK_TO_SAVE}) << "the close came after the job";
+        EXPECT_EQ(MainWindow(), nullptr) << "and ended the program";
+        ExpectEveryCopy(pdf);
+    }
 }
 
 // Save copy in the report preview with Escape typed ahead: the preview's window closes

@@ -7,6 +7,8 @@
 #include "framework/core/SyncWatch.h"
 #include "framework/ui/CFileDialog.h"
 #include "framework/ui/CPrintDialog.h"
+#include "framework/ui/CPrintingDialog.h"
+#include "framework/ui/CWinApp.h"
 #include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowHandle.h"
@@ -15,6 +17,10 @@
 #include "tests/framework/ui/PdfText.h"
 #include "tests/framework/ui/ScreenshotFolder.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -150,6 +156,77 @@ TEST_F(DiagnosisResultsDialogTest, PrintPrintsTheShownReport)
             EXPECT_LE(word.Height(), 12.0) << word.text;
         }
     }
+}
+
+// The windows of the dialog's own print job belong to the dialog in front, not to the
+// main window behind it: the print dialog and the "Printing" window. While the job
+// prints, the dialog takes neither Escape nor the window system's close; that close is
+// carried out once the job is over, and the report is printed whole.
+TEST_F(DiagnosisResultsDialogTest, ItsPrintWindowsBelongToItAndItStaysOpenWhileItPrints)
+{
+    if (!PdfToolsAvailable()) GTEST_SKIP() << "poppler-utils missing";
+    CWnd mainWindow;
+    ASSERT_TRUE(mainWindow.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    CWinApp app{"Taliso"};
+    app.m_pMainWnd = &mainWindow;
+    const auto ownerOf = [](HWND hWnd) {
+        const QWindow* window = AfxWidgetFromHandle(hWnd)->windowHandle();
+        return window != nullptr ? window->transientParent() : nullptr;
+    };
+    const auto statusWindow = []() -> CPrintingDialog* {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* status = dynamic_cast<CPrintingDialog*>(CWnd::FromHandlePermanent(AfxHandleFromWidget(widget)));
+            if (status != nullptr && widget->isVisible()) return status;
+        }
+        return nullptr;
+    };
+    const std::string pdf = (directory / "report.pdf").string();
+    CZOKDiagnosisResultsDialog dialog;
+    const QWindow* dialogWindow = nullptr;
+    const QWindow* printDialogOwner = nullptr;
+    const QWindow* statusOwner = nullptr;
+    bool endedByTheInput = true;
+    bool endedAfterTheJob = false;
+    std::string report;
+    Run(dialog, [&](DialogDriver& driver) {
+        driver.Ok();
+        report = driver.Text(Dlg::IDC_REPORT).c_str();
+        QWidget* widget = AfxWidgetFromHandle(dialog.GetSafeHwnd());
+        dialogWindow = widget->windowHandle();
+        ui.QueueModal([&](CWnd& print) {
+            printDialogOwner = ownerOf(print.GetSafeHwnd());
+            print.SetDlgItemText(CPrintDialog::IDC_FILE, pdf.c_str());
+            print.SendMessage(WM_COMMAND, IDOK);
+        });
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            CPrintingDialog* status = statusWindow();
+            if (status == nullptr || dialog.IsWindowEnabled()) return; // not printing yet
+            watch.stop();
+            statusOwner = ownerOf(status->GetSafeHwnd());
+            // As the window system delivers them to the dialog behind the "Printing" window.
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent escape(type, Qt::Key_Escape, Qt::NoModifier, "\x1b");
+                QCoreApplication::sendEvent(widget->windowHandle(), &escape);
+            }
+            widget->windowHandle()->close();
+            endedByTheInput = dialog.IsEnded();
+        });
+        watch.start();
+        driver.Click(Dlg::IDC_PRINT);
+        for (int i = 0; i < 5 && !dialog.IsEnded(); ++i) QCoreApplication::processEvents();
+        endedAfterTheJob = dialog.IsEnded();
+    });
+    app.m_pMainWnd = nullptr;
+    ASSERT_NE(dialogWindow, nullptr);
+    EXPECT_EQ(printDialogOwner, dialogWindow) << "the print dialog belongs to the dialog, not to the main window";
+    EXPECT_EQ(statusOwner, printDialogOwner) << "so does the Printing window";
+    EXPECT_FALSE(endedByTheInput) << "Escape and the close do nothing while the job prints";
+    EXPECT_TRUE(endedAfterTheJob) << "the close is carried out after the job";
+    ASSERT_GE(PdfPageCount(pdf), 1);
+    const std::string firstLine = report.substr(0, report.find("\r\n"));
+    EXPECT_NE(PdfPageText(pdf, 1).find(firstLine.substr(0, 20)), std::string::npos) << firstLine;
 }
 
 // A failed read leaves the shown report; an exception empties it and reports 315.

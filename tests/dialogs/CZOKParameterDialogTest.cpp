@@ -22,6 +22,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -260,7 +261,10 @@ TEST_F(CZOKParameterDialogTest, ReadSaveAndLoadWithTheSimulatedScanner)
         if (!PdfToolsAvailable())
             return;
         const std::string pdf = (directory / "listing.pdf").string();
+        const QWindow* parameterDialog = AfxWidgetFromHandle(driver.Control(Dlg::IDC_LISTING))->window()->windowHandle();
         ui.QueueModal([&](CWnd& print) {
+            const QWindow* printDialog = AfxWidgetFromHandle(print.GetSafeHwnd())->windowHandle();
+            EXPECT_EQ(printDialog->transientParent(), parameterDialog) << "the print dialog belongs to the set's dialog";
             print.SetDlgItemText(CPrintDialog::IDC_FILE, pdf.c_str());
             print.SendMessage(WM_COMMAND, IDOK);
         });

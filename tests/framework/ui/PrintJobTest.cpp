@@ -15,8 +15,12 @@
 #include "support/SmallDisk.h"
 #include "support/Unprivileged.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +59,23 @@ std::vector<std::string> Entries(const fs::path& folder)
 // What the system says for an errno value, as the messages end it.
 std::string Reports(int error) { return std::string("The system reports: ") + std::strerror(error) + "."; }
 
+// Records the input and closes its window procedure gets; the close does what it does.
+class InputRecorder : public CWnd {
+public:
+    std::vector<UINT> input;
+    int closes = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const bool key = message >= WM_KEYDOWN && message <= WM_SYSCHAR;
+        const bool click = message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK;
+        if (key || click || message == WM_MOUSEWHEEL || message == WM_CONTEXTMENU) input.push_back(message);
+        if (message == WM_CLOSE) ++closes;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 class PrintJobTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -91,7 +112,7 @@ protected:
     LanguageScripts texts{"framework.rc", "printing.rc"};
     ScriptedUi ui;
     QTemporaryDir dir;
-    CWnd parent;
+    InputRecorder parent;
     bool statusGone = false;
     CPrintingDialog* currentStatus = nullptr;
     PrinterSetup savedSetup = AfxGetPrinterSetup();
@@ -274,6 +295,84 @@ TEST_F(PrintJobTest, APdfFileInASharedFolderOnAFullDiskStaysAsItWas)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFile(pdf), "the PDF printed before");
     EXPECT_EQ(Entries(shared), std::vector<std::string>{"report.pdf"});
+}
+
+// What the window system delivers to the window a job disabled, while the job prints:
+// the window takes none of it (a disabled window takes no input), the job prints every
+// page, and the user's close is carried out once the job is over.
+TEST_F(PrintJobTest, TheDisabledParentTakesNoInputAndClosesOnlyAfterTheJob)
+{
+    InputRecorder child;
+    ASSERT_TRUE(child.Create(nullptr, "area", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 110), &parent, 1));
+    QWidget* window = AfxWidgetFromHandle(parent.GetSafeHwnd());
+    ASSERT_NE(window, nullptr);
+    window->show();
+    ASSERT_NE(window->windowHandle(), nullptr);
+    const QPoint inChild(50, 50);
+    const auto sendMouse = [&window, inChild](QEvent::Type type) {
+        QMouseEvent event(type, QPointF(inChild), QPointF(window->mapToGlobal(inChild)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &event);
+    };
+    const auto sendKey = [&window](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, key, modifiers, key == Qt::Key_Escape ? QString("\x1b") : QString());
+        QCoreApplication::sendEvent(window->windowHandle(), &event);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> deliver;
+        int closesAfterTheJob;
+    };
+    const Case cases[] = {
+        {"a click", [&] { sendMouse(QEvent::MouseButtonPress); sendMouse(QEvent::MouseButtonRelease); }, 0},
+        {"Ctrl+F4", [&] { sendKey(QEvent::KeyPress, Qt::Key_F4, Qt::ControlModifier); sendKey(QEvent::KeyRelease, Qt::Key_F4, Qt::ControlModifier); }, 0},
+        {"Escape", [&] { sendKey(QEvent::KeyPress, Qt::Key_Escape, {}); sendKey(QEvent::KeyRelease, Qt::Key_Escape, {}); }, 0},
+        {"a posted key", [&] { parent.PostMessage(WM_KEYDOWN, VK_ESCAPE, 1); }, 0},
+        {"the window system's close", [&] { window->windowHandle()->close(); }, 1},
+        {"a posted close", [&] { parent.PostMessage(WM_CLOSE); }, 1},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        parent.input.clear();
+        child.input.clear();
+        parent.closes = 0;
+        bool deliveredDuringTheJob = false;
+        int closesDuringTheJob = -1;
+        SheetPrinter client;
+        client.onPage = [&](UINT page) {
+            if (page == 1) {
+                // Queued, as the window system's events reach the job's loop.
+                QMetaObject::invokeMethod(qApp, [&] {
+                    deliveredDuringTheJob = !parent.IsWindowEnabled();
+                    c.deliver();
+                }, Qt::QueuedConnection);
+            }
+            if (page == 3) closesDuringTheJob = parent.closes;
+        };
+        const std::string pdf = PdfPath(("input" + std::to_string(index++) + ".pdf").c_str());
+        EXPECT_EQ(Print(client, pdf, 1, 3, 3), PrintJobResult::Printed);
+        EXPECT_TRUE(deliveredDuringTheJob);
+        EXPECT_EQ(client.pages, (std::vector<UINT>{1, 2, 3}));
+        EXPECT_EQ(closesDuringTheJob, 0) << "no close while the job prints";
+        EXPECT_TRUE(parent.input.empty()) << parent.input.front();
+        EXPECT_TRUE(child.input.empty()) << child.input.front();
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(parent.closes, c.closesAfterTheJob) << "the close is carried out after the job";
+        EXPECT_EQ(parent.GetSafeHwnd() == nullptr, c.closesAfterTheJob == 1);
+        if (PdfToolsAvailable()) {
+            EXPECT_EQ(PdfPageCount(pdf), 3);
+        }
+        if (parent.GetSafeHwnd() == nullptr) {
+            ASSERT_TRUE(parent.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+            window = AfxWidgetFromHandle(parent.GetSafeHwnd());
+            window->show();
+            ASSERT_TRUE(child.Create(nullptr, "area", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 110), &parent, 1));
+        }
+    }
+    // Enabled again, the window takes its input.
+    sendMouse(QEvent::MouseButtonPress);
+    EXPECT_EQ(child.input, std::vector<UINT>{WM_LBUTTONDOWN});
 }
 
 TEST(PrintJobName, IsTheDocumentNameCutTo31Characters)
