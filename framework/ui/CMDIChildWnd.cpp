@@ -49,13 +49,22 @@ private:
         QMetaObject::invokeMethod(this, &FocusKeeper::Restore, Qt::QueuedConnection);
     }
 
-    // Only a focus the change moved within the sub-window goes back; one the program gave
-    // another window meanwhile stays there.
+    // The control Qt gives the focus to when the sub-window is shown again.
+    QWidget* FirstControl() const
+    {
+        for (QWidget* w = m_sub->nextInFocusChain(); w != nullptr && w != m_sub; w = w->nextInFocusChain())
+            if (m_sub->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(m_sub) && w->isEnabled())
+                return w;
+        return nullptr;
+    }
+
+    // Only a focus the change moved to the first control goes back; one the program gave
+    // elsewhere meanwhile (a view made active, another window) stays there.
     void Restore()
     {
         QWidget* focus = std::exchange(m_focus, nullptr);
         QWidget* now = WindowFocus();
-        if (focus == nullptr || now == focus || (now != nullptr && !m_sub->isAncestorOf(now))) return;
+        if (focus == nullptr || now == focus || now == nullptr || now != FirstControl()) return;
         if (m_sub->isAncestorOf(focus) && focus->isVisible() && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
     }
 
