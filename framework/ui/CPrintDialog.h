@@ -94,7 +94,8 @@ public:
     BOOL PrinterMakesCopies() const { return GetQueueName().IsEmpty() ? FALSE : TRUE; }
     // A printer device for the chosen queue or file, the program's paper and, for a
     // queue, the copies; the caller attaches it to a CDC (which deletes it). nullptr when
-    // it cannot be made.
+    // it cannot be made. A queue is asked for its margins first, while the print loop's
+    // abort procedure runs: nullptr too when the user cancelled meanwhile.
     HDC CreatePrinterDC() const;
     // The program's paper, turned for landscape.
     static GdiPageSetup CurrentPage();
