@@ -660,10 +660,20 @@ std::function<void()> SilenceAt(SilentFrom when, DelayingPrintProxy& proxy, Begi
 
 std::string Unreachable() { return "The print system (CUPS) cannot be reached: check that its scheduler is running."; }
 
-TEST_F(PrintQueueTest, ASilentServerHoldsUpNothingAndCancelEndsTheWaitAtOnce)
+// The test's scheduler behind a proxy that answers at once until told otherwise.
+class PrintQueueBehindProxyTest : public PrintQueueTest {
+protected:
+    void SetUp() override
+    {
+        PrintQueueTest::SetUp();
+        ASSERT_TRUE(proxy.Running()) << proxy.Error();
+    }
+
+    DelayingPrintProxy proxy; // made after the scheduler, which it stands in front of
+};
+
+TEST_F(PrintQueueBehindProxyTest, ASilentServerHoldsUpNothingAndCancelEndsTheWaitAtOnce)
 {
-    DelayingPrintProxy proxy;
-    ASSERT_TRUE(proxy.Running()) << proxy.Error();
     struct Case {
         const char* what;
         SilentFrom silentFrom;
@@ -720,10 +730,8 @@ TEST_F(PrintQueueTest, ASilentServerHoldsUpNothingAndCancelEndsTheWaitAtOnce)
     EXPECT_FALSE(std::filesystem::exists(scheduler.OutputPath("Office")));
 }
 
-TEST_F(PrintQueueTest, AServerSilentPastTheJobsWaitCannotBeReached)
+TEST_F(PrintQueueBehindProxyTest, AServerSilentPastTheJobsWaitCannotBeReached)
 {
-    DelayingPrintProxy proxy;
-    ASSERT_TRUE(proxy.Running()) << proxy.Error();
     struct Case {
         const char* what;
         SilentFrom silentFrom;
@@ -771,11 +779,10 @@ TEST_F(PrintQueueTest, AServerSilentPastTheJobsWaitCannotBeReached)
     EXPECT_EQ(scheduler.Jobs("Office").size(), 1u);
 }
 
-TEST_F(PrintQueueTest, ASlowServerPrintsTheJobWhileTheProgramAnswers)
+TEST_F(PrintQueueBehindProxyTest, ASlowServerPrintsTheJobWhileTheProgramAnswers)
 {
     ASSERT_TRUE(PdfToolsAvailable()) << "poppler-utils missing (scripts/install-deps.sh installs them)";
-    DelayingPrintProxy proxy(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(proxy.Running()) << proxy.Error();
+    proxy.SetDelay(std::chrono::milliseconds(1500));
     SheetPrinter client;
     GuiTicks ticks(currentStatus);
     int shownBeforeFirstPage = -1;
