@@ -184,7 +184,7 @@ struct GdiPrintJob::Line {
     std::deque<std::function<void(Worker&)>> requests;
     bool ended = false;           // the job is gone: the thread ends after what is queued
     bool silent = false;          // the server let a wait run out
-    Clock::time_point heard = Clock::now(); // the thread started a request or moved data
+    Clock::time_point heard = Clock::now(); // a request was asked or started, or data moved
 };
 
 // The job's thread: its connection and what it knows of the job in the queue. Only that
@@ -462,6 +462,8 @@ void GdiPrintJob::Post(std::function<void(Worker&)> work)
     {
         const std::lock_guard guard(m_line->lock);
         m_line->requests.push_back(std::move(work));
+        // An idle thread is not a silent one: the silence of this request counts from now.
+        m_line->heard = Clock::now();
     }
     m_line->changed.notify_all();
 }
