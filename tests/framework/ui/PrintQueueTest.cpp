@@ -649,6 +649,9 @@ std::function<void()> SilenceAt(SilentFrom when, DelayingPrintProxy& proxy, Begi
 {
     const auto silence = [&] {
         proxy.SetSilent();
+        // The proxy takes the new mode at its next round, which comes at once: this lets it
+        // come before the job asks the server its next question.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         silent = true;
     };
     if (when == SilentFrom::Begin) client.onBegin = silence;
