@@ -251,12 +251,12 @@ BOOL CDC::CreatePrinterDC(LPCTSTR pdfPath, const GdiPageSetup& page)
     return Attach(device.release());
 }
 
-BOOL CDC::CreateQueuePrinterDC(LPCTSTR queue, const GdiPageSetup& page, int copies)
+BOOL CDC::CreateQueuePrinterDC(std::unique_ptr<GdiPrintJob> job, const GdiPageSetup& page)
 {
-    if (m_hDC || !queue || !*queue) return FALSE;
+    if (m_hDC || !job) return FALSE;
     auto device = PrinterDevice(page);
     if (!device) return FALSE;
-    device->target = std::make_unique<GdiPrintQueueTarget>(QString::fromUtf8(queue), page, copies);
+    device->target = std::make_unique<GdiPrintQueueTarget>(std::move(job), page);
     return Attach(device.release());
 }
 

@@ -16,7 +16,10 @@
 #include "framework/gdi/CGdiObject.h"
 #include "framework/gdi/GdiDefs.h"
 
+#include <memory>
 #include <vector>
+
+class GdiPrintJob;
 
 // Paper of a printer device, all lengths in 0.01 mm; defaults to A4 at 600 dpi
 // with no unprintable margin.
@@ -64,9 +67,9 @@ public:
     BOOL HasPixels() const;
     // A printer writing a PDF file between StartDoc and EndDoc.
     BOOL CreatePrinterDC(LPCTSTR pdfPath, const GdiPageSetup& page);
-    // A printer of the print system's queue: the document goes to it as one job, which
-    // asks the queue for the page's paper and orientation and for the copies.
-    BOOL CreateQueuePrinterDC(LPCTSTR queue, const GdiPageSetup& page, int copies = 1);
+    // A printer of the print system's queue: the document goes to it as the job given,
+    // which asks the queue for the page's paper and orientation and for the copies.
+    BOOL CreateQueuePrinterDC(std::unique_ptr<GdiPrintJob> job, const GdiPageSetup& page);
     // A printer page drawn into a white image of the printable area (print preview).
     BOOL CreatePageImageDC(const GdiPageSetup& page);
     // No pixels; only the log (and measuring) of a screen or printer of the given size.

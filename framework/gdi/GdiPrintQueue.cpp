@@ -2,20 +2,20 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <sys/socket.h>
 
 #include <cups/cups.h>
 
 #include <algorithm>
-#include <cmath>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -101,27 +101,20 @@ GdiPrintServer CurrentServer()
 // stopped, its socket missing, its port refusing). The library says so for most requests,
 // but a job's creation turns it into an internal error with a stray errno text: a
 // connection of our own tells.
-bool LastFailureWasUnreachable()
+bool LastFailureWasUnreachable(const GdiPrintServer& server)
 {
-    return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || !ConnectBounded(CurrentServer());
+    return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || !ConnectBounded(server);
 }
 
 // What the destination keeps for its jobs (an instance's options, the user's defaults),
-// as `lp -d queue/instance` adds them: each one the job does not ask for itself. A queue
-// unknown here is the server's to refuse.
-void AddDestinationOptions(const QString& destination, int& count, cups_option_t** options)
+// as `lp -d queue/instance` adds them: each one the job does not ask for itself.
+void AddDestinationOptions(const cups_dest_t& dest, int& count, cups_option_t** options)
 {
-    const QByteArray queue = Utf8(GdiQueueOfDestination(destination));
-    const QByteArray instance = Utf8(destination.section(QLatin1Char('/'), 1));
-    cups_dest_t* dest =
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
-    if (dest == nullptr) return;
-    for (int i = 0; i < dest->num_options; ++i) {
-        const cups_option_t& option = dest->options[i];
+    for (int i = 0; i < dest.num_options; ++i) {
+        const cups_option_t& option = dest.options[i];
         if (cupsGetOption(option.name, count, *options) == nullptr)
             count = cupsAddOption(option.name, option.value, count, options);
     }
-    cupsFreeDests(1, dest);
 }
 
 // The enumeration found nothing because the server said so, not because the request
@@ -131,8 +124,6 @@ bool AnsweredNone()
     const ipp_status_t status = cupsLastError();
     return status < IPP_STATUS_REDIRECTION_OTHER_SITE || status == IPP_STATUS_ERROR_NOT_FOUND;
 }
-
-int HundredthsMm(double mm) { return std::max(0, int(std::lround(mm * 100.0))); }
 
 } // namespace
 
@@ -172,101 +163,296 @@ GdiPrintLookupObserver GdiSetPrintLookupObserver(GdiPrintLookupObserver observer
 
 QString GdiQueueOfDestination(const QString& destination) { return destination.section(QLatin1Char('/'), 0, 0); }
 
-void GdiApplyQueueMargins(const QString& destination, GdiPageSetup& page)
-{
-    FollowCurrentServer();
-    const QPrinterInfo info = QPrinterInfo::printerInfo(GdiQueueOfDestination(destination));
-    if (info.isNull()) return;
-    QPrinter printer(info, QPrinter::HighResolution);
-    const bool landscape = page.paperWidth > page.paperHeight;
-    const QSizeF portrait(std::min(page.paperWidth, page.paperHeight) / 100.0,
-                          std::max(page.paperWidth, page.paperHeight) / 100.0);
-    printer.setPageSize(QPageSize(portrait, QPageSize::Millimeter));
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(QPageLayout::Millimeter);
-    const QMarginsF margins = layout.minimumMargins();
-    page.unprintableLeft = HundredthsMm(margins.left());
-    page.unprintableTop = HundredthsMm(margins.top());
-    page.unprintableRight = HundredthsMm(margins.right());
-    page.unprintableBottom = HundredthsMm(margins.bottom());
-}
+namespace {
 
-GdiPrintJob::GdiPrintJob(QString destination, const GdiPageSetup& page, int copies)
-    : m_destination(std::move(destination)), m_queue(Utf8(GdiQueueOfDestination(m_destination))), m_page(page),
-      m_copies(std::max(1, copies))
+using Clock = std::chrono::steady_clock;
+
+// How often a waiting job runs its keepWaiting.
+constexpr auto kPumpInterval = std::chrono::milliseconds(10);
+// How long a job waits for its thread when that thread has not been heard of, whatever
+// the library does meanwhile: the connection's own waits, and a little more.
+constexpr auto kSilenceLimit =
+    std::chrono::milliseconds(kGdiPrintJobConnectTimeoutMs + kGdiPrintJobAnswerTimeoutMs + 5000);
+
+} // namespace
+
+struct GdiPrintJob::Answer {
+    bool ok = false;
+    QString failure;
+    bool unreachable = false;
+
+    static Answer Yes(bool yes = true) { return {yes, {}, false}; }
+    static Answer Unreached() { return {false, {}, true}; }
+};
+
+// What the job and its thread share: the requests in the order asked, and what the job
+// needs to know about the thread while it waits.
+struct GdiPrintJob::Line {
+    std::mutex lock;
+    std::condition_variable changed; // a request or an answer came, or the job is gone
+    std::deque<std::function<void(Worker&)>> requests;
+    bool ended = false;           // the job is gone: the thread ends after what is queued
+    bool silent = false;          // the server let a wait run out
+    Clock::time_point heard = Clock::now(); // a request was asked or started, or data moved
+};
+
+// The job's thread: its connection and what it knows of the job in the queue. Only that
+// thread touches it.
+class GdiPrintJob::Worker {
+public:
+    Worker(std::shared_ptr<Line> line, GdiPrintServer server, QByteArray queue, QByteArray instance, int copies)
+        : m_line(std::move(line)), m_server(std::move(server)), m_queue(std::move(queue)),
+          m_instance(std::move(instance)), m_copies(copies)
+    {
+    }
+    ~Worker()
+    {
+        if (m_info != nullptr) cupsFreeDestInfo(m_info);
+        if (m_dest != nullptr) cupsFreeDests(1, m_dest);
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Hands an answer to the job waiting for it.
+    void Answered(std::optional<Answer>& slot, Answer given)
+    {
+        {
+            const std::lock_guard guard(m_line->lock);
+            slot = std::move(given);
+        }
+        m_line->changed.notify_all();
+    }
+
+    // Runs the requests in order until the job is gone and none is left.
+    void Serve()
+    {
+        for (;;) {
+            std::function<void(Worker&)> request;
+            {
+                std::unique_lock guard(m_line->lock);
+                m_line->changed.wait(guard, [&] { return !m_line->requests.empty() || m_line->ended; });
+                if (m_line->requests.empty()) return;
+                request = std::move(m_line->requests.front());
+                m_line->requests.pop_front();
+                m_line->heard = Clock::now();
+            }
+            request(*this);
+        }
+    }
+
+    Answer Margins(GdiPageSetup& page)
+    {
+        if (!LookUpDestination()) return Refused();
+        if (m_info == nullptr) return {};
+        cups_size_t size{};
+        if (!cupsGetDestMediaBySize(Connection(), m_dest, m_info, std::min(page.paperWidth, page.paperHeight),
+                                    std::max(page.paperWidth, page.paperHeight), CUPS_MEDIA_FLAGS_DEFAULT, &size))
+            return {};
+        page.unprintableLeft = size.left;
+        page.unprintableTop = size.top;
+        page.unprintableRight = size.right;
+        page.unprintableBottom = size.bottom;
+        return Answer::Yes();
+    }
+
+    Answer Create(const QByteArray& title, const GdiPageSetup& page)
+    {
+        if (!LookUpDestination() || m_info == nullptr) return Refused();
+        cups_option_t* options = nullptr;
+        int count = JobOptions(page, m_copies, &options);
+        AddDestinationOptions(*m_dest, count, &options);
+        int id = 0;
+        const ipp_status_t status =
+            cupsCreateDestJob(Connection(), m_dest, m_info, &id, title.constData(), count, options);
+        cupsFreeOptions(count, options);
+        if (status > IPP_STATUS_OK_EVENTS_COMPLETE || id <= 0) return Refused();
+        m_id = id;
+        return Answer::Yes();
+    }
+
+    Answer Waiting()
+    {
+        http_t* http = Connection();
+        if (http == nullptr || m_id <= 0) return Refused();
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", m_id);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+        ipp_t* response = cupsDoRequest(http, request, "/");
+        if (response == nullptr) return Refused();
+        int state = 0;
+        if (ipp_attribute_t* attribute = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+            state = ippGetInteger(attribute, 0);
+        ippDelete(response);
+        return Answer::Yes(state == IPP_JSTATE_PENDING || state == IPP_JSTATE_HELD || state == IPP_JSTATE_PROCESSING);
+    }
+
+    // A document the queue does not take whole cancels the job.
+    Answer Send(const QString& pdfPath)
+    {
+        Answer answer = SendDocument(pdfPath);
+        if (!answer.ok) Cancel();
+        return answer;
+    }
+
+    // Cancels the job created, even one whose document went out, once: a connection the
+    // server let run out is made again for it.
+    void Cancel()
+    {
+        if (m_id <= 0) return;
+        const int id = std::exchange(m_id, 0);
+        if (m_silent) Connect();
+        if (http_t* http = Connection()) cupsCancelJob2(http, m_queue.constData(), id, 0);
+    }
+
+private:
+    static int GiveUp(http_t*, void* worker)
+    {
+        static_cast<Worker*>(worker)->FellSilent();
+        return 0;
+    }
+
+    void FellSilent()
+    {
+        m_silent = true;
+        {
+            const std::lock_guard guard(m_line->lock);
+            m_line->silent = true;
+        }
+        m_line->changed.notify_all();
+    }
+
+    void Heard()
+    {
+        const std::lock_guard guard(m_line->lock);
+        m_line->heard = Clock::now();
+    }
+
+    // A connection of the job's own, so that its waits are the ones above rather than the
+    // library's, which end only after minutes.
+    void Connect()
+    {
+        m_tried = true;
+        m_silent = false;
+        cupsSetPasswordCB2(NoPassword, nullptr);
+        m_http.reset(httpConnect2(m_server.host.constData(), m_server.port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                  kGdiPrintJobConnectTimeoutMs, nullptr));
+        if (m_http) httpSetTimeout(m_http.get(), kGdiPrintJobAnswerTimeoutMs / 1000.0, GiveUp, this);
+    }
+
+    // None when the server cannot be reached or let a wait run out.
+    http_t* Connection()
+    {
+        if (!m_tried) Connect();
+        return m_silent ? nullptr : m_http.get();
+    }
+
+    // The destination as the print system gives it (the instance's options among its
+    // own) and what its queue can do, asked once.
+    bool LookUpDestination()
+    {
+        if (m_dest != nullptr) return true;
+        http_t* http = Connection();
+        if (http == nullptr) return false;
+        m_dest = cupsGetNamedDest(http, m_queue.constData(), m_instance.isEmpty() ? nullptr : m_instance.constData());
+        if (m_dest == nullptr || m_silent) return false;
+        Heard();
+        m_info = cupsCopyDestInfo(http, m_dest);
+        Heard();
+        return !m_silent;
+    }
+
+    Answer Refused() const
+    {
+        if (m_silent || !m_http) return Answer::Unreached();
+        return {false, LastFailure(), LastFailureWasUnreachable(m_server)};
+    }
+
+    Answer SendDocument(const QString& pdfPath)
+    {
+        QFile file(pdfPath);
+        if (!file.open(QIODevice::ReadOnly)) return {false, file.errorString(), false};
+        http_t* http = Connection();
+        if (http == nullptr || m_id <= 0) return Refused();
+        const QByteArray name = Utf8(QFileInfo(pdfPath).fileName());
+        if (cupsStartDocument(http, m_queue.constData(), m_id, name.constData(), CUPS_FORMAT_PDF, 1) !=
+            HTTP_STATUS_CONTINUE)
+            return Refused();
+        bool sent = true;
+        while (sent && !file.atEnd()) {
+            const QByteArray chunk = file.read(64 * 1024);
+            sent = !chunk.isEmpty() &&
+                   cupsWriteRequestData(http, chunk.constData(), std::size_t(chunk.size())) == HTTP_STATUS_CONTINUE;
+            Heard();
+        }
+        // The document is ended in any case, so the connection is ready for the next request.
+        const bool finished = cupsFinishDocument(http, m_queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        return sent && finished ? Answer::Yes() : Refused();
+    }
+
+    std::shared_ptr<Line> m_line;
+    GdiPrintServer m_server;
+    QByteArray m_queue;
+    QByteArray m_instance;
+    int m_copies;
+    BoundedConnection m_http{nullptr, httpClose};
+    bool m_tried = false;  // connected once
+    bool m_silent = false; // the server let a wait run out: asked nothing more
+    cups_dest_t* m_dest = nullptr;
+    cups_dinfo_t* m_info = nullptr;
+    int m_id = 0; // the job created in the queue, until cancelled
+};
+
+GdiPrintJob::GdiPrintJob(QString destination, int copies, KeepWaiting keepWaiting)
+    : m_line(std::make_shared<Line>()), m_keepWaiting(std::move(keepWaiting)),
+      m_queue(Utf8(GdiQueueOfDestination(destination)))
 {
+    // The server named now, read here: the library keeps its settings per thread.
+    std::thread([line = m_line, server = CurrentServer(), queue = m_queue,
+                 instance = Utf8(destination.section(QLatin1Char('/'), 1)), copies = std::max(1, copies)] {
+        Worker(line, server, queue, instance, copies).Serve();
+    }).detach();
 }
 
 GdiPrintJob::~GdiPrintJob()
 {
-    if (m_open) Cancel();
+    Cancel();
+    {
+        const std::lock_guard guard(m_line->lock);
+        m_line->ended = true;
+    }
+    m_line->changed.notify_all();
 }
 
-bool GdiPrintJob::Create(const QString& title)
+bool GdiPrintJob::ApplyQueueMargins(GdiPageSetup& page)
+{
+    if (m_queue.isEmpty()) return true;
+    auto margins = std::make_shared<GdiPageSetup>(page);
+    if (Ask([margins](Worker& worker) { return worker.Margins(*margins); })) page = *margins;
+    return !m_gaveUp;
+}
+
+bool GdiPrintJob::Create(const QString& title, const GdiPageSetup& page)
 {
     if (m_open || m_queue.isEmpty()) return false;
-    FollowCurrentServer();
-    cups_option_t* options = nullptr;
-    int count = JobOptions(m_page, m_copies, &options);
-    AddDestinationOptions(m_destination, count, &options);
-    m_id = cupsCreateJob(CUPS_HTTP_DEFAULT, m_queue.constData(), title.toUtf8().constData(), count, options);
-    cupsFreeOptions(count, options);
-    m_open = m_id > 0;
-    if (m_open) ForgetFailure();
-    else NoteLastFailure();
-    return m_open;
+    // From here a job may exist in the queue, even when the wait for it ends first.
+    m_open = true;
+    const bool created = Ask([title = title.toUtf8(), page](Worker& worker) { return worker.Create(title, page); });
+    if (!created && !m_gaveUp && !m_silent) m_open = false; // refused: there is none
+    return created;
 }
 
 bool GdiPrintJob::Waiting()
 {
-    if (!m_open) return false;
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", m_id);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    if (response == nullptr) {
-        NoteLastFailure();
-        return false;
-    }
-    int state = 0;
-    if (ipp_attribute_t* attribute = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
-        state = ippGetInteger(attribute, 0);
-    ippDelete(response);
-    return state == IPP_JSTATE_PENDING || state == IPP_JSTATE_HELD || state == IPP_JSTATE_PROCESSING;
+    return m_open && Ask([](Worker& worker) { return worker.Waiting(); });
 }
 
 bool GdiPrintJob::Send(const QString& pdfPath)
 {
     if (!m_open) return false;
-    QFile file(pdfPath);
-    const QByteArray& queue = m_queue;
-    const QByteArray name = Utf8(QFileInfo(pdfPath).fileName());
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_failure = file.errorString();
-        m_unreachable = false;
-        Cancel();
-        return false;
-    }
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.constData(), m_id, name.constData(), CUPS_FORMAT_PDF, 1) !=
-        HTTP_STATUS_CONTINUE) {
-        NoteLastFailure();
-        Cancel();
-        return false;
-    }
-    bool sent = true;
-    while (sent && !file.atEnd()) {
-        const QByteArray chunk = file.read(64 * 1024);
-        sent = !chunk.isEmpty() &&
-               cupsWriteRequestData(CUPS_HTTP_DEFAULT, chunk.constData(), std::size_t(chunk.size())) == HTTP_STATUS_CONTINUE;
-    }
-    // The document is ended in any case, so the connection is ready for the next request.
-    const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
-    if (!sent || !finished) {
-        NoteLastFailure();
+    if (!Ask([pdfPath](Worker& worker) { return worker.Send(pdfPath); })) {
         Cancel();
         return false;
     }
@@ -274,21 +460,71 @@ bool GdiPrintJob::Send(const QString& pdfPath)
     return true;
 }
 
-void GdiPrintJob::NoteLastFailure()
-{
-    m_failure = LastFailure();
-    m_unreachable = LastFailureWasUnreachable();
-}
-
-void GdiPrintJob::ForgetFailure()
-{
-    m_failure.clear();
-    m_unreachable = false;
-}
-
 void GdiPrintJob::Cancel()
 {
-    if (!m_open) return;
-    m_open = false;
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, m_queue.constData(), m_id, 0);
+    if (!std::exchange(m_open, false)) return;
+    Post([](Worker& worker) { worker.Cancel(); });
+}
+
+void GdiPrintJob::Post(std::function<void(Worker&)> work)
+{
+    {
+        const std::lock_guard guard(m_line->lock);
+        m_line->requests.push_back(std::move(work));
+        // An idle thread is not a silent one: the silence of this request counts from now.
+        m_line->heard = Clock::now();
+    }
+    m_line->changed.notify_all();
+}
+
+bool GdiPrintJob::Ask(Request request)
+{
+    m_gaveUp = false;
+    if (m_silent) {
+        Take(Answer::Unreached());
+        return false;
+    }
+    auto answer = std::make_shared<std::optional<Answer>>();
+    Post([answer, request = std::move(request)](Worker& worker) {
+        Answer given = request(worker);
+        worker.Answered(*answer, std::move(given));
+    });
+    return Await(answer);
+}
+
+bool GdiPrintJob::Await(const std::shared_ptr<std::optional<Answer>>& answer)
+{
+    std::unique_lock guard(m_line->lock);
+    for (;;) {
+        if (answer->has_value()) {
+            const Answer given = **answer;
+            guard.unlock();
+            Take(given);
+            return given.ok;
+        }
+        if (m_line->silent || Clock::now() - m_line->heard > kSilenceLimit) {
+            guard.unlock();
+            m_silent = true;
+            Take(Answer::Unreached());
+            return false;
+        }
+        m_line->changed.wait_for(guard, m_keepWaiting ? Clock::duration(kPumpInterval) : Clock::duration(kSilenceLimit));
+        if (m_keepWaiting && !answer->has_value()) {
+            guard.unlock();
+            const bool keep = m_keepWaiting();
+            guard.lock();
+            if (!keep) {
+                m_gaveUp = true;
+                guard.unlock();
+                Take(Answer::Yes(false));
+                return false;
+            }
+        }
+    }
+}
+
+void GdiPrintJob::Take(const Answer& answer)
+{
+    m_failure = answer.failure;
+    m_unreachable = answer.unreachable;
 }

@@ -1,7 +1,7 @@
 #include "framework/gdi/GdiPrintQueueTarget.h"
 
-GdiPrintQueueTarget::GdiPrintQueueTarget(const QString& queue, const GdiPageSetup& page, int copies)
-    : GdiPdfTarget(QString(), page), m_queue(queue), m_copies(copies)
+GdiPrintQueueTarget::GdiPrintQueueTarget(std::unique_ptr<GdiPrintJob> job, const GdiPageSetup& page)
+    : GdiPdfTarget(QString(), page), m_job(std::move(job))
 {
 }
 
@@ -17,10 +17,8 @@ int GdiPrintQueueTarget::StartDoc(const QString& name, const char*)
         SetPrintFailure(m_spool->errorString());
         return SP_ERROR;
     }
-    m_job = std::make_unique<GdiPrintJob>(m_queue, Page(), m_copies);
-    if (!m_job->Create(name)) {
+    if (!m_job->Create(name, Page())) {
         TakeJobFailure();
-        m_job.reset();
         return SP_ERROR;
     }
     SetPath(m_spool->filePath(QStringLiteral("job.pdf")));
@@ -34,7 +32,6 @@ int GdiPrintQueueTarget::EndPage()
     const int ended = GdiPdfTarget::EndPage();
     if (ended <= 0) return ended;
     // A job cancelled or aborted in the queue meanwhile takes no more pages.
-    if (!m_job) return SP_ERROR;
     if (!m_job->Waiting()) {
         TakeJobFailure();
         return SP_ERROR;
@@ -44,12 +41,11 @@ int GdiPrintQueueTarget::EndPage()
 
 int GdiPrintQueueTarget::EndDoc()
 {
-    if (!InDocument() || !m_job) return SP_ERROR;
+    if (!InDocument()) return SP_ERROR;
     const bool written = GdiPdfTarget::EndDoc() > 0;
     const bool sent = written && m_job->Send(Path());
     if (written && !sent) TakeJobFailure();
     if (!sent) m_job->Cancel();
-    m_job.reset();
     m_spool.reset();
     return sent ? 1 : SP_ERROR;
 }
@@ -57,8 +53,7 @@ int GdiPrintQueueTarget::EndDoc()
 int GdiPrintQueueTarget::AbortDoc()
 {
     GdiPdfTarget::AbortDoc();
-    if (m_job) m_job->Cancel();
-    m_job.reset();
+    m_job->Cancel();
     m_spool.reset();
     return 1;
 }

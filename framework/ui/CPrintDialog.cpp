@@ -5,6 +5,7 @@
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CFileDialog.h"
 #include "framework/ui/CPrintInfo.h"
+#include "framework/ui/CPrintingDialog.h"
 #include "framework/ui/CWinApp.h"
 #include "framework/ui/DDX.h"
 #include "framework/ui/MessageBox.h"
@@ -155,7 +156,9 @@ CString CPrintDialog::GetPortName() const
 {
     const CString queue = GetQueueName();
     if (queue.IsEmpty()) return m_strPath;
-    for (const Queue& known : Queues())
+    // Only a list the print system already gave: the "Printing" window shows at once.
+    if (!m_queueList) return CString();
+    for (const Queue& known : *m_queueList)
         if (known.name == queue) return known.location;
     return CString();
 }
@@ -177,8 +180,11 @@ HDC CPrintDialog::CreatePrinterDC() const
     if (queue.IsEmpty()) {
         if (m_strPath.IsEmpty() || !dc.CreatePrinterDC(m_strPath, page)) return nullptr;
     } else {
-        GdiApplyQueueMargins(ToQt(queue), page);
-        if (!dc.CreateQueuePrinterDC(queue, page, m_pd.nCopies)) return nullptr;
+        // The print server answers the job on a thread of the job's own; meanwhile the
+        // print loop's abort procedure runs, and the user's Cancel ends the wait.
+        auto job = std::make_unique<GdiPrintJob>(ToQt(queue), m_pd.nCopies,
+                                                 [] { return AfxPrintAbortProc(nullptr, 0) != FALSE; });
+        if (!job->ApplyQueueMargins(page) || !dc.CreateQueuePrinterDC(std::move(job), page)) return nullptr;
     }
     return dc.Detach();
 }

@@ -87,7 +87,8 @@ public:
     CString GetQueueName() const;
     // The queue's name, or the PDF printer's.
     CString GetPrinterName() const;
-    // Where the pages go: the PDF file, or the printer's location (empty when unknown).
+    // Where the pages go: the PDF file, or the printer's location (empty when unknown or
+    // the print system's list has not come).
     CString GetPortName() const;
     BOOL PrintAll() const { return (m_pd.Flags & (PD_PAGENUMS | PD_SELECTION)) == 0; }
     BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
@@ -97,7 +98,8 @@ public:
     BOOL PrinterMakesCopies() const { return GetQueueName().IsEmpty() ? FALSE : TRUE; }
     // A printer device for the chosen queue or file, the program's paper and, for a
     // queue, the copies; the caller attaches it to a CDC (which deletes it). nullptr when
-    // it cannot be made.
+    // it cannot be made. A queue is asked for its margins first, while the print loop's
+    // abort procedure runs: nullptr too when the user cancelled meanwhile.
     HDC CreatePrinterDC() const;
     // The program's paper, turned for landscape.
     static GdiPageSetup CurrentPage();

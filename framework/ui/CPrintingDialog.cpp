@@ -60,7 +60,7 @@ public:
     {
         if (m_docStarted) m_dc.AbortDoc();
         if (m_parent != nullptr && m_parent->GetSafeHwnd() != nullptr) m_parent->EnableWindow(TRUE);
-        m_client.PrintJobEnd(&m_dc, &m_info);
+        if (m_begun) m_client.PrintJobEnd(&m_dc, &m_info);
         const bool keyboardWasOurs = KeyboardIsOurs();
         if (m_status.GetSafeHwnd() != nullptr) m_status.DestroyWindow();
         if (keyboardWasOurs) ActivateParent();
@@ -68,6 +68,7 @@ public:
     JobCleanup(const JobCleanup&) = delete;
     JobCleanup& operator=(const JobCleanup&) = delete;
 
+    void Begun() { m_begun = true; }
     void DocStarted() { m_docStarted = true; }
     void DocEnded() { m_docStarted = false; }
 
@@ -99,6 +100,7 @@ private:
     CPrintInfo& m_info;
     CPrintingDialog& m_status;
     CWnd* m_parent;
+    bool m_begun = false;      // the client heard the beginning, so it hears the end
     bool m_docStarted = false; // until the document is ended, leaving aborts it
 };
 
@@ -173,6 +175,20 @@ void ShowPageNumber(CPrintingDialog& status, UINT page)
     status.SetDlgItemText(AFX_IDC_PRINT_PAGENUM, text);
 }
 
+// No printer could be made, or the user cancelled while it was asked for. Whoever prepared
+// the job still hears its beginning and its end.
+PrintJobResult NoPrinter(CPrintJobClient& client, CPrintInfo& info, CDC& dc, JobCleanup& cleanup)
+{
+    const bool cancelled = CPrintingDialog::s_bUserAbort != FALSE;
+    if (!cancelled) AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT);
+    if (dc.CreateRecordingDC(2100, 2970, 254, 254, TRUE)) {
+        dc.m_bPrinting = TRUE;
+        client.PrintJobBegin(&dc, &info);
+        cleanup.Begun();
+    }
+    return cancelled ? PrintJobResult::Aborted : PrintJobResult::NoPrinter;
+}
+
 CRect WholePage(CDC& dc)
 {
     CRect page(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
@@ -186,31 +202,25 @@ PrintJobResult AfxRunPrintJob(CPrintJobClient& client, CPrintInfo& info, CPrinti
                                const CString& docName)
 {
     CDC dc;
-    if (!dc.Attach(info.m_pPD->CreatePrinterDC())) {
-        // Whoever prepared the job still hears its beginning and its end.
-        AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT);
-        if (dc.CreateRecordingDC(2100, 2970, 254, 254, TRUE)) {
-            dc.m_bPrinting = TRUE;
-            client.PrintJobBegin(&dc, &info);
-            client.PrintJobEnd(&dc, &info);
-        }
-        return PrintJobResult::NoPrinter;
-    }
-    dc.m_bPrinting = TRUE;
-    client.PrintJobBegin(&dc, &info);
-
     JobCleanup cleanup(client, dc, info, status, pParent);
+    // The status shows before the printer is made: a queue asks its server first, which
+    // may take long or never answer, and Cancel must be at hand meanwhile.
     ShowStatus(status, pParent, docName, *info.m_pPD);
     if (pParent != nullptr && pParent->GetSafeHwnd() != nullptr) pParent->EnableWindow(FALSE);
     // Disabling the parent disables the windows it owns; the status dialog and its Cancel
     // must stay usable.
     if (status.GetSafeHwnd() != nullptr) status.EnableWindow(TRUE);
-
     CPrintingDialog::s_bUserAbort = FALSE;
+
+    if (!dc.Attach(info.m_pPD->CreatePrinterDC())) return NoPrinter(client, info, dc, cleanup);
+    dc.m_bPrinting = TRUE;
+    client.PrintJobBegin(&dc, &info);
+    cleanup.Begun();
     dc.SetAbortProc(AfxPrintAbortProc);
 
     const CString jobName = AfxPrintJobName(docName);
-    if (dc.StartDoc(jobName) <= 0) return StartFailed(dc, *info.m_pPD);
+    if (dc.StartDoc(jobName) <= 0)
+        return CPrintingDialog::s_bUserAbort ? PrintJobResult::Aborted : StartFailed(dc, *info.m_pPD);
     cleanup.DocStarted();
 
     const UINT low = info.GetMinPage();
@@ -240,5 +250,6 @@ PrintJobResult AfxRunPrintJob(CPrintJobClient& client, CPrintInfo& info, CPrinti
     // The printer may still refuse the finished document (a queue takes it only now).
     const bool ended = dc.EndDoc() > 0;
     cleanup.DocEnded();
-    return ended ? PrintJobResult::Printed : PrintFailed(dc);
+    if (ended) return PrintJobResult::Printed;
+    return CPrintingDialog::s_bUserAbort ? PrintJobResult::Aborted : PrintFailed(dc);
 }

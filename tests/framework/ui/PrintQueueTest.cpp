@@ -3,7 +3,10 @@
 // waiting for it; a job's pages come out of the queue's device with the paper,
 // orientation and copies asked of the queue and the options of the instance printed to;
 // a job that is cancelled or that the queue refuses or drops ends cleanly on both sides,
-// and a print server out of reach costs the dialogs nothing and leaves the PDF file.
+// and a print server out of reach costs the dialogs nothing and leaves the PDF file; a
+// server that is slow or silent holds up nothing while a job waits for it: the "Printing"
+// window shows, the program answers, Cancel ends the wait at once, and silence past the
+// job's wait is "cannot be reached".
 #include "PdfText.h"
 #include "ScreenshotFolder.h"
 #include "SheetPrinter.h"
@@ -12,6 +15,7 @@
 #include "framework/ui/CComboBox.h"
 #include "framework/ui/CPrintDialog.h"
 #include "framework/ui/CPrintingDialog.h"
+#include "framework/ui/DialogDriver.h"
 #include "framework/ui/ScriptedUi.h"
 #include "framework/ui/WindowHandle.h"
 #include "support/DelayingPrintProxy.h"
@@ -22,6 +26,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -186,6 +191,51 @@ void ChoosePrinter(CWnd& dialog, int index)
     dialog.SendMessage(WM_COMMAND, WPARAM(MAKELONG(WORD(CPrintDialog::IDC_PRINTER), CBN_SELCHANGE)), LPARAM(combo->m_hWnd));
 }
 
+// A sheet printer that also tells when the job began (the printer made, its margins
+// asked; the job not yet created in the queue).
+class BeginWatchingSheets : public SheetPrinter {
+public:
+    std::function<void()> onBegin;
+    void PrintJobBegin(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        SheetPrinter::PrintJobBegin(pDC, pInfo);
+        if (onBegin) onBegin();
+    }
+};
+
+// A timer of the program's like any other, running on the GUI thread every 20 ms while a
+// job prints: it counts its runs that find the "Printing" window shown, and once the
+// test has set `act` and `ready` holds, it runs `act` once, as a user's key or click.
+class GuiTicks {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit GuiTicks(CPrintingDialog* const& status) : m_status(status)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start(20);
+    }
+
+    int shown = 0; // runs that found the "Printing" window shown
+    std::function<bool()> ready = [] { return true; };
+    std::function<void(CPrintingDialog&)> act;
+    std::optional<Clock::time_point> actedAt;
+
+private:
+    void Tick()
+    {
+        CPrintingDialog* status = m_status;
+        if (status == nullptr || status->GetSafeHwnd() == nullptr || !status->IsWindowVisible()) return;
+        ++shown;
+        if (!act || actedAt || !ready()) return;
+        actedAt = Clock::now();
+        act(*status);
+    }
+
+    CPrintingDialog* const& m_status;
+    QTimer m_timer;
+};
+
 class PrintQueueTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -203,14 +253,19 @@ protected:
         if (parent.GetSafeHwnd() != nullptr) parent.DestroyWindow();
     }
 
-    PrintJobResult Print(SheetPrinter& client, const char* queue, UINT pages, UINT copies = 1)
+    // beforeJob runs once the print info knows the queues, as the Print dialog leaves it.
+    PrintJobResult Print(SheetPrinter& client, const char* queue, UINT pages, UINT copies = 1,
+                         const std::function<void()>& beforeJob = {})
     {
         CPrintInfo info;
         info.SetMaxPage(pages);
+        // The print system's list first, as a print dialog that waited for it has it.
+        info.m_pPD->GetQueueName();
         info.m_pPD->SetQueueName(queue);
         info.m_pPD->m_pd.nFromPage = 1;
         info.m_pPD->m_pd.nToPage = WORD(pages);
         info.m_pPD->m_pd.nCopies = WORD(copies);
+        if (beforeJob) beforeJob();
         CPrintingDialog status;
         currentStatus = &status;
         const PrintJobResult result = AfxRunPrintJob(client, info, status, &parent, "Sheets");
@@ -709,6 +764,175 @@ TEST_F(PrintQueueTest, ALookUpWithoutAnswerKeepsThePrinterChosenBefore)
         scheduler.Resume();
     }
     EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+// Where a job meets a server that takes its connections and says nothing.
+enum class SilentFrom { Start, Begin, FirstPage };
+
+// Silence from the point the case names: from the start (the queue's margins are asked),
+// once the job began (it is being created in the queue) or after the first page (the
+// queue is asked whether it still waits). Gives what silences the start.
+std::function<void()> SilenceAt(SilentFrom when, DelayingPrintProxy& proxy, BeginWatchingSheets& client, bool& silent)
+{
+    const auto silence = [&] {
+        proxy.SetSilent();
+        // The proxy takes the new mode at its next round, which comes at once: this lets it
+        // come before the job asks the server its next question.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        silent = true;
+    };
+    if (when == SilentFrom::Begin) client.onBegin = silence;
+    if (when == SilentFrom::FirstPage) client.onPage = [silence](UINT page) {
+        if (page == 1) silence();
+    };
+    return when == SilentFrom::Start ? std::function<void()>(silence) : [] {};
+}
+
+std::string Unreachable() { return "The print system (CUPS) cannot be reached: check that its scheduler is running."; }
+
+// The test's scheduler behind a proxy that answers at once until told otherwise.
+class PrintQueueBehindProxyTest : public PrintQueueTest {
+protected:
+    void SetUp() override
+    {
+        PrintQueueTest::SetUp();
+        ASSERT_TRUE(proxy.Running()) << proxy.Error();
+    }
+
+    DelayingPrintProxy proxy; // made after the scheduler, which it stands in front of
+};
+
+TEST_F(PrintQueueBehindProxyTest, ASilentServerHoldsUpNothingAndCancelEndsTheWaitAtOnce)
+{
+    struct Case {
+        const char* what;
+        SilentFrom silentFrom;
+        bool escape; // else the Cancel button
+        std::vector<UINT> pages;
+        bool jobInQueue; // created before the wait ended, or while it was held
+    };
+    const Case cases[] = {
+        {"Cancel while the queue's margins are asked", SilentFrom::Start, false, {}, false},
+        {"Escape while the job is created", SilentFrom::Begin, true, {}, true},
+        {"Cancel while the queue is asked after a page", SilentFrom::FirstPage, false, {1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        proxy.SetDelay(std::chrono::milliseconds(0));
+        const std::size_t jobsBefore = scheduler.Jobs("Office").size();
+        ui.ClearMessageBoxes();
+        BeginWatchingSheets client;
+        bool silent = false;
+        const std::function<void()> silenceFromStart = SilenceAt(c.silentFrom, proxy, client, silent);
+        GuiTicks ticks(currentStatus);
+        int heldTicks = 0; // runs of the program's timer while the server holds the request
+        ticks.ready = [&] { return silent && ++heldTicks > 10; };
+        ticks.act = [&](CPrintingDialog& status) {
+            DialogDriver driver(status);
+            EXPECT_TRUE(driver.IsEnabled(IDCANCEL)) << "Cancel is live while the server is silent";
+            EXPECT_TRUE(c.escape ? driver.Escape() : driver.Click(IDCANCEL));
+        };
+
+        EXPECT_EQ(Print(client, "Office", 3, 1, silenceFromStart), PrintJobResult::Aborted);
+        const auto ended = GuiTicks::Clock::now();
+        ASSERT_TRUE(ticks.actedAt) << "the program's timer never found the Printing window shown with the server silent";
+        // The server is silent still: only the user's Cancel can have ended the wait, well
+        // before the job's own wait for the server would have.
+        EXPECT_LT(ended - *ticks.actedAt, std::chrono::milliseconds(kGdiPrintJobAnswerTimeoutMs / 3));
+        EXPECT_EQ(client.pages, c.pages);
+        EXPECT_TRUE(ui.MessageBoxes().empty());
+        EXPECT_EQ(client.begins, 1);
+        EXPECT_EQ(client.ends, 1);
+        EXPECT_TRUE(parent.IsWindowEnabled());
+
+        // Once the server answers, a job created meanwhile is cancelled in the queue.
+        proxy.SetDelay(std::chrono::milliseconds(0));
+        if (c.jobInQueue) {
+            const auto end = GuiTicks::Clock::now() + std::chrono::seconds(20);
+            while (scheduler.Jobs("Office").size() == jobsBefore && GuiTicks::Clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ASSERT_EQ(scheduler.Jobs("Office").size(), jobsBefore + 1) << "the job held by the server never came";
+            EXPECT_EQ(scheduler.WaitForLastJob("Office"), IPP_JSTATE_CANCELED);
+        } else {
+            EXPECT_EQ(scheduler.Jobs("Office").size(), jobsBefore) << "no job asked for";
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(scheduler.OutputPath("Office")));
+}
+
+TEST_F(PrintQueueBehindProxyTest, AServerSilentPastTheJobsWaitCannotBeReached)
+{
+    struct Case {
+        const char* what;
+        SilentFrom silentFrom;
+        PrintJobResult result;
+        std::vector<UINT> pages;
+        UINT message;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"silent from the start", SilentFrom::Start, PrintJobResult::StartFailed, {}, AFX_IDP_PRINT_NOT_STARTED,
+         "The print job could not be started on Office.\n" + Unreachable()},
+        {"silent after the first page", SilentFrom::FirstPage, PrintJobResult::PageFailed, {1},
+         AFX_IDP_PRINT_FAILED, "Printing failed. The print job was cancelled.\n" + Unreachable()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        proxy.SetDelay(std::chrono::milliseconds(0));
+        ui.ClearMessageBoxes();
+        BeginWatchingSheets client;
+        bool silent = false;
+        const std::function<void()> silenceFromStart = SilenceAt(c.silentFrom, proxy, client, silent);
+        GuiTicks ticks(currentStatus);
+        std::optional<GuiTicks::Clock::time_point> started;
+        EXPECT_EQ(Print(client, "Office", 3, 1,
+                        [&] {
+                            silenceFromStart();
+                            started = GuiTicks::Clock::now();
+                        }),
+                  c.result);
+        ASSERT_TRUE(started);
+        const auto elapsed = GuiTicks::Clock::now() - *started;
+        EXPECT_EQ(client.pages, c.pages);
+        ASSERT_EQ(MessageIds(), std::vector<UINT>{c.message});
+        EXPECT_EQ(std::string(ui.MessageBoxes()[0].text.c_str()), c.text);
+        EXPECT_GE(elapsed, std::chrono::milliseconds(kGdiPrintJobAnswerTimeoutMs)) << "the server had its wait";
+        EXPECT_LT(elapsed, std::chrono::milliseconds(2 * kGdiPrintJobAnswerTimeoutMs)) << "and no more";
+        // The program answered all the while.
+        EXPECT_GT(ticks.shown, kGdiPrintJobAnswerTimeoutMs / 20 / 4);
+        EXPECT_EQ(client.ends, 1);
+        EXPECT_TRUE(parent.IsWindowEnabled());
+    }
+    // The job the server took before it fell silent is cancelled once it answers again.
+    proxy.SetDelay(std::chrono::milliseconds(0));
+    EXPECT_EQ(scheduler.WaitForLastJob("Office"), IPP_JSTATE_CANCELED);
+    EXPECT_EQ(scheduler.Jobs("Office").size(), 1u);
+}
+
+TEST_F(PrintQueueBehindProxyTest, ASlowServerPrintsTheJobWhileTheProgramAnswers)
+{
+    ASSERT_TRUE(PdfToolsAvailable()) << "poppler-utils missing (scripts/install-deps.sh installs them)";
+    proxy.SetDelay(std::chrono::milliseconds(1500));
+    SheetPrinter client;
+    GuiTicks ticks(currentStatus);
+    int shownBeforeFirstPage = -1;
+    client.onPage = [&](UINT page) {
+        if (page == 1) shownBeforeFirstPage = ticks.shown;
+    };
+    ASSERT_EQ(Print(client, "Office", 2), PrintJobResult::Printed);
+    // The queue's margins and the job's creation took seconds: the "Printing" window
+    // showed and the program's timer ran meanwhile.
+    EXPECT_GT(shownBeforeFirstPage, 10);
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+    EXPECT_EQ(scheduler.WaitForLastJob("Office"), IPP_JSTATE_COMPLETED);
+    const std::string out = scheduler.OutputPath("Office");
+    ASSERT_EQ(PdfPageCount(out), 2);
+    EXPECT_EQ(PdfPageText(out, 2), "Sheet 2");
+    // The queue's margins came through the slow server: the sheet's text stands 12 pt in
+    // from the printable corner, which is 12 pt in from the paper's edge.
+    const std::vector<PdfWord> words = PdfPageWords(out, 1);
+    ASSERT_FALSE(words.empty());
+    EXPECT_NEAR(words[0].xMin, 24.0, 0.5);
 }
 
 } // namespace
